@@ -79,6 +79,7 @@ const phone::Schema& ZRCalendarCard::schema() {
             .property("timeIntervalSince1970", &ZRCalendarCard::timeIntervalSince1970)
             .property("punchSucceed", &ZRCalendarCard::punchSucceed)
             .property("uploadAnswerUnknown", &ZRCalendarCard::uploadAnswerUnknown)
+            .addedIn("uploadAnswerUnknown", 10)
             .primaryKey("resultId")
             .indexed("cardId")
             .indexed("date")

@@ -83,6 +83,7 @@ public:
         if (header) {
             freeTrunk_ = be32(first.data() + 32);
             freeCount_ = be32(first.data() + 36);
+            header_ = true;
         }
         // No more pages than the two files hold, whatever a damaged header or log claims.
         uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(mainBytes / size_, UINT32_MAX));
@@ -107,6 +108,8 @@ public:
     uint32_t claimed() const { return claimed_; }
     uint32_t usable() const { return usable_; }
     uint32_t encoding() const { return encoding_; }
+    // Whether page 1 begins as a database file's header, which names the free list.
+    bool hasHeader() const { return header_; }
     uint32_t firstFreeTrunk() const { return freeTrunk_; }
     uint32_t freePageCount() const { return freeCount_; }
     uint64_t reads() const { return reads_; }
@@ -248,6 +251,7 @@ private:
     std::vector<uint32_t> logPages_;
     bool logAll_ = false;
     uint32_t size_ = 0, usable_ = 0, count_ = 0, claimed_ = 0, encoding_ = 0, freeTrunk_ = 0, freeCount_ = 0;
+    bool header_ = false;
     bool headerRead_ = false;
     mutable uint64_t reads_ = 0;
 };
@@ -638,7 +642,7 @@ void LeafSalvage::walk() {
     const uint64_t maxPayload = uint64_t(count) * usable;  // no record is larger than the file
 
     if (!schemaReads_) {
-        readFreeList({});
+        if (!readFreeList({})) findFreeTrunks({});
         return;
     }
 
@@ -816,13 +820,12 @@ void LeafSalvage::walk() {
             else if (type == 0x02) stack.push_back({be32(p + head + 8), 0, INT64_MAX, false});
         }
     }
-    readFreeList(state);
+    if (!readFreeList(state)) findFreeTrunks(state);
 }
 
-void LeafSalvage::readFreeList(const std::vector<uint8_t>& inTrees) {
-    // Its trunks, each once, and the leaves they list: a list that does not add up to the count
-    // in the file's header, or that names a page of a tree, is damaged and excludes nothing (its
-    // pages are read as loose pages then, and stale rows on them compete as any other).
+bool LeafSalvage::readFreeList(const std::vector<uint8_t>& inTrees) {
+    // Its trunks, each once, and the leaves they list. False where the file's header does not
+    // read, or its list does not add up to the count there or names a page of a tree.
     const LeafPages& file = *pages_;
     const uint32_t count = file.count();
     const uint32_t perTrunk = file.usable() / 4 - 2;
@@ -831,17 +834,49 @@ void LeafSalvage::readFreeList(const std::vector<uint8_t>& inTrees) {
     std::vector<uint8_t> trunk;
     auto inATree = [&](uint32_t n) { return n < inTrees.size() && inTrees[n] == 1; };
     for (uint32_t t = file.firstFreeTrunk(); t; t = be32(trunk.data())) {
-        if (t > count || inATree(t) || !seen.insert(t).second || listed.size() >= file.freePageCount() || !file.page(t, trunk)) return;
+        if (t > count || inATree(t) || !seen.insert(t).second || listed.size() >= file.freePageCount() || !file.page(t, trunk)) return false;
         const uint32_t leaves = be32(trunk.data() + 4);
-        if (leaves > perTrunk) return;
+        if (leaves > perTrunk) return false;
         listed.push_back(t);
         for (uint32_t i = 0; i < leaves; ++i) {
             const uint32_t leaf = be32(trunk.data() + 8 + 4 * i);
-            if (leaf < 2 || leaf > count || inATree(leaf)) return;
+            if (leaf < 2 || leaf > count || inATree(leaf)) return false;
             listed.push_back(leaf);
         }
     }
-    if (listed.size() == file.freePageCount()) freePages_ = std::move(listed);
+    if (!file.hasHeader() || listed.size() != file.freePageCount()) return false;
+    freePages_ = std::move(listed);
+    return true;
+}
+
+void LeafSalvage::findFreeTrunks(const std::vector<uint8_t>& inTrees) {
+    // The header that names the free list did not read (page 1 damaged, say): the list's trunk
+    // pages are found by their form, each page read once, so that the rows a freed page still
+    // holds (pages freed without being cleared) do not come back as rows. A trunk names the next
+    // trunk (or none) and up to a page's worth of other pages of the file, none twice; a page that
+    // only looks so excludes the rows of the pages it names, which is a loss, never a wrong row.
+    const LeafPages& file = *pages_;
+    const uint32_t count = file.count();
+    const uint32_t perTrunk = file.usable() / 4 - 2;
+    auto inATree = [&](uint32_t n) { return n < inTrees.size() && inTrees[n] == 1; };
+    std::vector<uint8_t> trunk;
+    std::unordered_set<uint32_t> free, named;
+    for (uint32_t n = 2; n <= count; ++n) {
+        if (inATree(n) || !file.page(n, trunk)) continue;
+        const uint32_t next = be32(trunk.data()), leaves = be32(trunk.data() + 4);
+        if (next == n || (next != 0 && (next < 2 || next > count)) || leaves == 0 || leaves > perTrunk) continue;
+        named.clear();
+        bool form = true;
+        for (uint32_t i = 0; i < leaves && form; ++i) {
+            const uint32_t leaf = be32(trunk.data() + 8 + 4 * i);
+            form = leaf >= 2 && leaf <= count && leaf != n && !inATree(leaf) && named.insert(leaf).second;
+        }
+        if (!form) continue;
+        free.insert(n);
+        free.insert(named.begin(), named.end());
+    }
+    freePages_.assign(free.begin(), free.end());
+    std::sort(freePages_.begin(), freePages_.end());
 }
 
 bool LeafSalvage::inOwnTree(const std::string& table, int64_t rowid) const {
@@ -874,6 +909,11 @@ bool LeafSalvage::lostInLog(const std::string& table) const {
             if (inLost.count(n)) return true;
     }
     return false;
+}
+
+std::optional<int64_t> LeafSalvage::leafSchemaVersion() const {
+    if (metaVersions_) return std::nullopt;
+    return metaVersion_;
 }
 
 std::vector<int64_t> LeafSalvage::treeRows(const std::string& table) const {
@@ -1020,6 +1060,15 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
             }
             fitsOf(types);
             if (account && fitting.size() == 1) account->owns(n, fitting[0]);
+            if (account && fitting.size() == 1 && size_t(fitting[0]) == shapes.size() + 1) {
+                // The store's meta row: the schema version a file without its schema was written at.
+                std::vector<Value> row;
+                if (decodePrefix(p + pos, local, types, 2, row) && std::get<std::string>(row[0]) == "schemaVersion") {
+                    const auto* v = std::get_if<int64_t>(&row[1]);
+                    if (!v || (metaVersion_ && *metaVersion_ != *v)) metaVersions_ = true;
+                    else metaVersion_ = *v;
+                }
+            }
             if (account && fitting.size() == 1 && size_t(fitting[0]) == shapes.size()) {
                 // A row of the schema: its type, name and top page lie before its text, on the leaf.
                 std::vector<Value> row;

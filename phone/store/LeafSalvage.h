@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -96,6 +97,9 @@ public:
     bool lostInLog(const std::string& table) const;
     // The row ids of the cells on the leaves `table`'s own tree reaches (none without the schema).
     std::vector<int64_t> treeRows(const std::string& table) const;
+    // Without the schema (after looseRows): the schema version the store's meta row on a leaf
+    // names, where one such row reads and no other names another.
+    std::optional<int64_t> leafSchemaVersion() const;
 
     // The work done so far: page reads, and the file's page count they are bounded by (3 reads a
     // page, and the free list's trunk pages once more).
@@ -121,8 +125,11 @@ private:
     // Without the schema: the tables that may have lost rows never met, or all of them.
     bool accounted_ = false, unmetAll_ = false;
     std::set<std::string> unmet_;
+    std::optional<int64_t> metaVersion_;
+    bool metaVersions_ = false;  // rows naming two versions: neither is sure
     void walk();
-    void readFreeList(const std::vector<uint8_t>& inTrees);
+    bool readFreeList(const std::vector<uint8_t>& inTrees);
+    void findFreeTrunks(const std::vector<uint8_t>& inTrees);
 };
 
 }  // namespace phone::detail

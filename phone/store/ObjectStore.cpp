@@ -18,33 +18,20 @@
 #include <unordered_set>
 
 #include "phone/foundation/Logger.h"
-#include "phone/store/LeafSalvage.h"
 #include "phone/store/SQLiteSupport.h"
+#include "phone/store/StoreLayout.h"
+#include "phone/store/StoreSalvage.h"
 
 namespace phone {
 
 using detail::ObjectAccess;
 using detail::ObjectState;
 using detail::quoteId;
+using detail::sqlType;
 using detail::Value;
 using detail::ValueView;
 
 namespace {
-
-const char* sqlType(PropertyType t) {
-    switch (t) {
-        case PropertyType::Bool:
-        case PropertyType::Int:
-        case PropertyType::Link: return "INTEGER";
-        case PropertyType::Double:
-        case PropertyType::Date: return "REAL";
-        case PropertyType::String:
-        case PropertyType::Json: return "TEXT";
-        case PropertyType::Data: return "BLOB";
-        case PropertyType::List: break;
-    }
-    return "";
-}
 
 Value typeDefault(PropertyType t) {
     switch (t) {
@@ -827,8 +814,12 @@ void ObjectStore::Impl::registerTypes() {
         t->table = quoteId(s->className());
         const auto& props = s->properties();
         for (size_t p = 0; p < props.size(); ++p) {
-            if (props[p].isColumn()) t->columns.push_back(static_cast<int>(p));
-            else t->lists.push_back(static_cast<int>(p));
+            if (props[p].isColumn()) {
+                // A property of a later version than the store's is not stored (an older app's file).
+                if (props[p].addedIn <= config.schemaVersion) t->columns.push_back(static_cast<int>(p));
+            } else {
+                t->lists.push_back(static_cast<int>(p));
+            }
             if (props[p].target) {
                 t->hasLinks = true;
                 pending.push_back(&props[p].target());  // linked types are stored too
@@ -872,7 +863,7 @@ void ObjectStore::Impl::registerTypes() {
         }
         for (size_t i = 0; i < t.lists.size(); ++i) {
             const Property& p = props[t.lists[i]];
-            t.listTables.push_back(quoteId("_list_" + t.schema->className() + "_" + p.name));
+            t.listTables.push_back(quoteId(detail::listTableName(*t.schema, p)));
             t.listTargets.push_back(bySchema.at(&p.target()));
             bySchema.at(&p.target())->incomingLists.push_back({&t, static_cast<int>(i)});
         }
@@ -949,6 +940,9 @@ void ObjectStore::Impl::openFile() {
     sqlite3_wal_hook(db, objectStoreWalHook, checkpointer.get());
     if (mode == Mode::Immutable) return;
     detail::exec(db, "PRAGMA journal_mode = WAL", "opening " + config.path);
+    // What is deleted is gone from the file: a salvage, reading pages without the schema, finds
+    // no deleted row on a freed page.
+    detail::exec(db, "PRAGMA secure_delete = ON", "opening " + config.path);
     detail::exec(db, "PRAGMA synchronous = NORMAL", "opening " + config.path);
 }
 
@@ -987,13 +981,9 @@ std::set<std::string> ObjectStore::Impl::tableColumns(const std::string& table) 
 }
 
 void ObjectStore::Impl::createTable(TypeInfo& t, const std::string& name) {
-    std::string sql = "CREATE TABLE " + quoteId(name) + " (\"_id\" INTEGER PRIMARY KEY";
-    for (size_t i = 0; i < t.columns.size(); ++i) {
-        const Property& p = t.columnProp(i);
-        sql += ", " + quoteId(p.name) + " " + sqlType(p.type);
-    }
-    sql += ")";
-    detail::exec(db, sql, "creating the table of " + t.schema->className());
+    std::vector<std::string> columns{"_id"};
+    for (size_t i = 0; i < t.columns.size(); ++i) columns.push_back(t.columnProp(i).name);
+    detail::exec(db, detail::tableDeclaration(name, t.schema, columns), "creating the table of " + t.schema->className());
 }
 
 void ObjectStore::Impl::createListTables(TypeInfo& t) {
@@ -1011,7 +1001,7 @@ void ObjectStore::Impl::createIndexes(TypeInfo& t) {
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& p = t.columnProp(i);
         if (!p.primaryKey && !p.indexed && p.type != PropertyType::Link) continue;
-        std::string idx = quoteId(cls + (p.primaryKey ? "_pk_" : "_idx_") + p.name);
+        std::string idx = quoteId(detail::indexName(*t.schema, p));
         std::string sql = std::string("CREATE ") + (p.primaryKey ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + idx +
                           " ON " + t.table + " (" + quoteId(p.name) + ")";
         char* err = nullptr;
@@ -1073,10 +1063,13 @@ void ObjectStore::Impl::prepareSchema() {
                         if (existing.count(p.name)) continue;
                         detail::exec(db, "ALTER TABLE " + t.table + " ADD COLUMN " + quoteId(p.name) + " " + sqlType(p.type),
                                      "migrating " + name);
-                        if (p.type == PropertyType::Link) continue;
-                        if (!proto) proto = t.schema->create();
+                        // Written into every row, a link's NULL too: SQLite leaves the records it
+                        // does not rewrite short, and a salvage tells a record's version by its length.
                         auto up = stmt("UPDATE " + t.table + " SET " + quoteId(p.name) + " = ?");
-                        up.bind(1, p.access->get(t.schema->cast(*proto)));
+                        if (p.type != PropertyType::Link) {
+                            if (!proto) proto = t.schema->create();
+                            up.bind(1, p.access->get(t.schema->cast(*proto)));
+                        }
                         up.step(db, "migrating");
                     }
                 }
@@ -1088,6 +1081,9 @@ void ObjectStore::Impl::prepareSchema() {
             try {
                 config.migration(m, storedVersion);
             } catch (const Exception& e) {
+                // Damage the step met is damage, for the owner to set aside like any other.
+                if (e.error().domain == kStoreErrorDomain && e.error().code == static_cast<int64_t>(StoreError::Corrupt))
+                    throwStoreError(StoreError::Corrupt, "migration of " + config.path + " met damage: " + e.error().message);
                 throwStoreError(StoreError::MigrationFailed, "migration of " + config.path + " failed: " + e.error().message);
             } catch (const std::exception& e) {
                 throwStoreError(StoreError::MigrationFailed, "migration of " + config.path + " failed: " + e.what());
@@ -2141,412 +2137,74 @@ void Migration::deleteData(const std::string& className) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Salvage (StoreSalvage.cpp reads the damaged file)
+
 namespace {
 
-// The columns of a table, "_id" included, in their order; empty when the schema does not read.
-std::vector<std::string> rawColumns(sqlite3* db, const std::string& table) {
-    std::vector<std::string> out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return out;
-    }
-    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    if (rc != SQLITE_DONE) out.clear();
-    sqlite3_finalize(s);
-    return out;
+void removeWithSides(const std::string& path) {
+    std::error_code ec;
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path + side, ec);
 }
-
-// What the store writes in each of `columns` of the table of `type` (nullptr for a list table,
-// whose three columns are row ids), whatever the file declares.
-detail::LeafShape storeShapeOf(const TypeInfo* type, const std::vector<std::string>& columns) {
-    detail::LeafShape shape;
-    for (const auto& name : columns) {
-        detail::LeafColumn c;
-        const Property* prop = type && name != "_id" ? type->schema->property(name) : nullptr;
-        if (!type) {
-            c.kinds = detail::LeafColumn::Integer;
-            c.nullable = false;
-        } else if (name == "_id") {
-            c.kinds = detail::LeafColumn::Integer;
-            c.nullable = false;
-            c.rowidAlias = true;
-        } else if (prop) {
-            switch (prop->type) {
-                case PropertyType::Bool:
-                case PropertyType::Int:
-                case PropertyType::Link: c.kinds = detail::LeafColumn::Integer; break;
-                case PropertyType::Double:
-                case PropertyType::Date: c.kinds = detail::LeafColumn::Real; break;
-                case PropertyType::String:
-                case PropertyType::Json:
-                    c.kinds = detail::LeafColumn::Text;
-                    c.utf8 = true;
-                    break;
-                case PropertyType::Data: c.kinds = detail::LeafColumn::Blob; break;
-                case PropertyType::List: break;
-            }
-            // The store writes NULL only for these (a NaN number is stored as NULL, an empty blob
-            // was once).
-            c.nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
-                         prop->type == PropertyType::Json || prop->type == PropertyType::Double || prop->type == PropertyType::Date;
-        }
-        shape.push_back(c);
-    }
-    return shape;
-}
-
-// What reading a damaged file through its b-trees may do, whatever the damage: steps and seeks,
-// and bytes of values taken, each bounded by a multiple of the file's size. Once spent, every
-// reading stops.
-class SalvageBudget {
-public:
-    explicit SalvageBudget(uint64_t fileBytes) : ops_(fileBytes / 2 + 65536), bytes_(4 * fileBytes + (uint64_t(1) << 20)) {
-        bound_ = ops_;
-    }
-    bool spend(uint64_t ops, uint64_t bytes = 0) {
-        if (spent_ || ops > ops_ || bytes > bytes_) {
-            spent_ = true;
-            return false;
-        }
-        ops_ -= ops;
-        bytes_ -= bytes;
-        return true;
-    }
-    bool spent() const { return spent_; }
-    uint64_t used() const { return bound_ - ops_; }
-    uint64_t bound() const { return bound_; }
-
-private:
-    uint64_t ops_, bytes_, bound_;
-    bool spent_ = false;
-};
-
-// The rows of one table of a damaged file, in the order of their row ids, handed to `take` one by
-// one (column 0 the row id, then the columns of `list`). Damage ends a run of rows, not the table.
-// A row whose id is still found but whose columns do not read (its record damaged) is skipped,
-// its id added to `unread`. Where the seek itself meets damage (a damaged leaf), the next row that
-// can still be found starts the next run: a seek by row id goes round a damaged leaf through the
-// pages above it. The reading ends by construction: each pass starts past every row id read,
-// skipped or passed over before (a row id that does not ascend, or a seek that lands before where
-// it was asked to start, is damage), and every step and seek is paid from `budget`. Nothing reads
-// when the table's top page is damaged. Answers whether the table read to its end without
-// meeting damage.
-bool readPastDamage(sqlite3* old, const std::string& table, const std::string& list, SalvageBudget& budget,
-                    const std::function<void(sqlite3_stmt*)>& take, std::unordered_set<int64_t>& unread) {
-    // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets
-    // damage (a row before `from` is one).
-    auto firstFrom = [&](int64_t from, int64_t& id) {
-        if (!budget.spend(1)) return -1;
-        sqlite3_stmt* s = nullptr;
-        std::string sql = "SELECT rowid FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid LIMIT 1";
-        if (sqlite3_prepare_v2(old, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(s);
-            return -1;
-        }
-        sqlite3_bind_int64(s, 1, from);
-        int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-        if (rc == SQLITE_ROW && id < from) return -1;
-        return rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
-    };
-    sqlite3_stmt* read = nullptr;
-    const std::string sql = "SELECT rowid, " + list + " FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid";
-    if (sqlite3_prepare_v2(old, sql.c_str(), -1, &read, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(read);
-        return false;
-    }
-    bool whole = true;
-    int64_t from = INT64_MIN;  // every row before it was read, skipped or passed over
-    while (!budget.spent()) {
-        sqlite3_reset(read);
-        sqlite3_bind_int64(read, 1, from);
-        int64_t next = from;  // the least id the next row may have
-        bool any = false, last = false;
-        int rc = SQLITE_DONE;
-        while (budget.spend(1) && (rc = sqlite3_step(read)) == SQLITE_ROW) {
-            const int64_t id = sqlite3_column_int64(read, 0);
-            // A sound b-tree gives ascending ids: one that does not ascend is damage.
-            if (id < next) {
-                rc = SQLITE_CORRUPT;
-                break;
-            }
-            take(read);
-            any = true;
-            if (id == INT64_MAX) {
-                last = true;
-                break;
-            }
-            next = id + 1;
-        }
-        if (budget.spent()) {
-            whole = false;
-            break;
-        }
-        if (rc == SQLITE_DONE || last) break;
-        whole = false;
-        int64_t id = 0;
-        int r = firstFrom(next, id);
-        if (r == 0) break;
-        if (r == 1) {
-            if (any) {
-                from = next;  // the next pass reads that row, or finds it does not read
-                continue;
-            }
-            // Nothing read from `from`, though the seek finds the row at `id`: its record is damaged.
-            unread.insert(id);
-            if (id == INT64_MAX) break;
-            from = id + 1;
-            continue;
-        }
-        // The seek at `next` meets damage: find the first start past it whose seek reads, doubling
-        // the step, then narrow it down so that no row that can be found is passed over.
-        int64_t bad = next, good = 0, step = 1;
-        bool found = false;
-        while (!budget.spent()) {
-            const int64_t at = bad > INT64_MAX - step ? INT64_MAX : bad + step;
-            if (firstFrom(at, id) != -1) {
-                found = true;
-                good = at;
-                break;
-            }
-            if (at == INT64_MAX) break;
-            bad = at;
-            step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
-        }
-        if (!found) break;
-        while (good - bad > 1 && !budget.spent()) {
-            const int64_t mid = bad + (good - bad) / 2;
-            if (firstFrom(mid, id) == -1) bad = mid;
-            else good = mid;
-        }
-        from = good;
-    }
-    sqlite3_finalize(read);
-    return whole;
-}
-
-thread_local detail::SalvageWork lastSalvageWork;
 
 }  // namespace
 
-const detail::SalvageWork& detail::lastSalvageWorkOnThisThread() { return lastSalvageWork; }
+ObjectStore::SalvageResult ObjectStore::salvageInto(const StoreConfiguration& config, const std::string& damagedPath,
+                                                    const std::vector<const Schema*>& leaveOut) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(config.path, ec)))
+        throwStoreError(StoreError::OpenFailed, "salvage into " + config.path + ": something is there already");
+    sqlite3* db = nullptr;
+    if (detail::openConnection(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+        std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close_v2(db);
+        throwStoreError(StoreError::OpenFailed, "cannot make " + config.path + " (" + msg + ")");
+    }
+    sqlite3_extended_result_codes(db, 1);
+    detail::SalvageReport report;
+    try {
+        report = detail::salvageRows({db, config.types, config.schemaVersion, true}, damagedPath, leaveOut);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        removeWithSides(config.path);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    return {report.copied, std::move(report.unread), std::move(report.uncounted), report.version};
+}
 
 size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut,
                             std::map<std::string, size_t>* unread, std::set<std::string>* uncounted) {
     if (unread) unread->clear();
     if (uncounted) uncounted->clear();
-    lastSalvageWork = detail::SalvageWork{};
     if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
-    sqlite3* old = nullptr;
-    if (detail::openConnection(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
-        sqlite3_close_v2(old);
-        return 0;
-    }
-    sqlite3* db = impl_->db;
-    uint64_t fileBytes = 0;
-    for (const char* side : {"", "-wal"}) {
-        std::error_code ec;
-        const auto bytes = std::filesystem::file_size(damagedPath + side, ec);
-        if (!ec) fileBytes += bytes;
-    }
-    SalvageBudget budget(fileBytes);
-    // Without a schema that reads no b-tree can be walked: every table is read from its leaves.
-    const bool schemaReads = sqlite3_exec(old, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
-
-    // Every table the store knows, in the column order of the file where its declaration reads:
-    // those left out compete for the rows found on leaves too.
-    struct Table {
-        std::string name;
-        bool salvaged = false;
-        std::vector<std::string> columns;  // in the file's order
-        detail::LeafShape shape;
-        bool declared = true;  // its declaration in the file reads (with the schema) as the store's
-    };
-    // A file of this very schema version whose declaration of a table holds other columns has a
-    // damaged declaration (a changed letter in its text); a file of another version holds other
-    // tables, which are left out.
-    bool sameVersion = false;
-    if (schemaReads) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(old, "SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'", -1, &s, nullptr) == SQLITE_OK &&
-            sqlite3_step(s) == SQLITE_ROW)
-            sameVersion = sqlite3_column_type(s, 0) == SQLITE_INTEGER && static_cast<uint64_t>(sqlite3_column_int64(s, 0)) == impl_->config.schemaVersion;
-        sqlite3_finalize(s);
-    }
-    std::vector<Table> tables;
-    for (const auto& t : impl_->types) {
-        const bool leftOut = std::find(leaveOut.begin(), leaveOut.end(), t->schema) != leaveOut.end();
-        auto add = [&](const std::string& name, const TypeInfo* type) {
-            const auto columns = rawColumns(db, name);
-            if (columns.empty()) return;
-            Table table{name, !leftOut, columns, {}, schemaReads};
-            if (schemaReads) {
-                // The leaf pages' order of values is the file's own.
-                table.columns = rawColumns(old, name);
-                if (std::set<std::string>(table.columns.begin(), table.columns.end()) != std::set<std::string>(columns.begin(), columns.end())) {
-                    if (!sameVersion) return;
-                    table.columns = columns;
-                    table.declared = false;
-                }
-            }
-            table.shape = storeShapeOf(type, table.columns);
-            // A column the file declares another way may still hold values of an earlier schema.
-            if (table.declared) {
-                const auto declared = detail::leafColumnsOf(old, name);
-                for (size_t i = 0; i < declared.size() && i < table.shape.size(); ++i)
-                    if (!table.shape[i].rowidAlias) table.shape[i].kinds |= declared[i].kinds;
-            }
-            tables.push_back(std::move(table));
-        };
-        add(t->schema->className(), t.get());
-        for (const auto& lt : t->listTables) add(lt.substr(1, lt.size() - 2), nullptr);
-    }
-    std::map<std::string, detail::LeafShape> shapes;
-    for (const auto& t : tables) shapes.emplace(t.name, t.shape);
-    uint32_t pageSize = 4096;
-    {
-        detail::Statement size(db, "PRAGMA page_size");
-        if (sqlite3_step(size.get()) == SQLITE_ROW) pageSize = static_cast<uint32_t>(sqlite3_column_int64(size.get(), 0));
-    }
-    detail::LeafSalvage leaves(old, shapes, schemaReads, pageSize);
-
-    size_t copied = 0;
-    // Tables that did not read to their end: their rows may still sit on their leaf pages.
-    std::map<std::string, std::unordered_set<int64_t>> unfinished;  // per table, the row ids that came over by the b-tree
-    std::map<std::string, std::unordered_set<int64_t>> skipped;      // per table, the ids of rows that did not read
-    std::map<std::string, const Table*> byName;
-    auto insertInto = [&](const Table& table) {
-        std::string list, marks;
-        for (size_t i = 0; i < table.columns.size(); ++i) {
-            list += (i ? ", " : "") + quoteId(table.columns[i]);
-            marks += i ? ", ?" : "?";
+    std::vector<const Schema*> types;
+    for (const auto& t : impl_->types) types.push_back(t->schema);
+    detail::SalvageReport report = detail::salvageRows({impl_->db, types, impl_->config.schemaVersion, false}, damagedPath, leaveOut);
+    if (report.otherVersion) {
+        // A file of an older version: salvaged as a file of its own version beside this one,
+        // migrated there as an opening migrates one, and copied from there.
+        StoreConfiguration beside = impl_->config;
+        beside.path = impl_->config.path + ".salvaged";
+        removeWithSides(beside.path);
+        try {
+            SalvageResult first = salvageInto(beside, damagedPath, leaveOut);
+            const detail::SalvageWork work = detail::lastSalvageWorkOnThisThread();
+            ObjectStore::open(beside).reset();
+            report = detail::salvageRows({impl_->db, types, impl_->config.schemaVersion, false}, beside.path, leaveOut);
+            detail::setLastSalvageWork(work);
+            report.unread = std::move(first.unread);
+            report.uncounted = std::move(first.uncounted);
+        } catch (...) {
+            removeWithSides(beside.path);
+            throw;
         }
-        return std::make_unique<detail::Statement>(db, "INSERT INTO " + quoteId(table.name) + " (" + list + ") VALUES (" + marks + ")");
-    };
-    // Steps a bound insert: false for a primary key already there (a damaged index of the old file
-    // let a key in twice, or a row read twice: the first one stays).
-    auto stepInsert = [&](detail::Statement& insert, const std::string& table) {
-        int rc = sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
-        sqlite3_clear_bindings(insert.get());
-        if ((rc & 0xff) == SQLITE_CONSTRAINT) return false;
-        if (rc != SQLITE_DONE) detail::throwSQLite(db, rc, "salvaging " + table);
-        ++copied;
-        return true;
-    };
-    detail::exec(db, "BEGIN IMMEDIATE", "salvaging " + damagedPath);
-    try {
-        if (!schemaReads)
-            Logger::shared().warn("store salvage: the schema of " + damagedPath +
-                                  " does not read; its tables are read from their leaf pages by the columns the store writes");
-        for (const auto& table : tables)
-            if (schemaReads && !table.declared && table.salvaged)
-                Logger::shared().warn("store salvage: the declaration of " + table.name + " in " + damagedPath +
-                                      " does not read; its rows are read from its leaf pages by the columns the store writes");
-        for (const auto& table : tables) {
-            if (!table.salvaged) continue;
-            {
-                detail::Statement any(db, "SELECT 1 FROM " + quoteId(table.name) + " LIMIT 1");
-                if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
-            }
-            byName[table.name] = &table;
-            if (!table.declared) {
-                unfinished[table.name];
-                continue;
-            }
-            std::string list;
-            for (size_t i = 0; i < table.columns.size(); ++i) list += (i ? ", " : "") + quoteId(table.columns[i]);
-            auto insert = insertInto(table);
-            std::unordered_set<int64_t> read;
-            auto& notRead = skipped[table.name];
-            bool refused = false;
-            const bool whole = readPastDamage(
-                old, table.name, list, budget,
-                [&](sqlite3_stmt* row) {
-                    const int64_t id = sqlite3_column_int64(row, 0);
-                    // Each value of the type the store writes there, and NULL only where it writes
-                    // one (a record cut short by damage reads NULL in its missing columns), on a
-                    // cell of the table's own tree that has the table's shape: else not a row the
-                    // store wrote there (a page of another table written over one of this one's).
-                    bool fits = leaves.inOwnTree(table.name, id);
-                    uint64_t bytes = 0;  // what reading the row cost, fitting or not
-                    for (size_t i = 0; i < table.shape.size(); ++i) {
-                        const int col = static_cast<int>(i + 1);
-                        // The type first: asking a number's length would turn it into text.
-                        const int type = sqlite3_column_type(row, col);
-                        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
-                        if (table.shape[i].rowidAlias) continue;
-                        fits = fits && detail::columnFits(type, table.shape[i]);
-                        if (fits && type == SQLITE_TEXT)
-                            fits = detail::textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
-                                                    static_cast<size_t>(sqlite3_column_bytes(row, col)), table.shape[i]);
-                    }
-                    budget.spend(0, bytes);
-                    if (!fits) {
-                        notRead.insert(id);
-                        refused = true;
-                        return;
-                    }
-                    read.insert(id);
-                    for (size_t i = 0; i < table.columns.size(); ++i)
-                        sqlite3_bind_value(insert->get(), static_cast<int>(i + 1), sqlite3_column_value(row, static_cast<int>(i + 1)));
-                    stepInsert(*insert, table.name);
-                },
-                notRead);
-            if (!whole || refused) unfinished[table.name] = std::move(read);
-        }
-        // The rows of those tables on leaf pages that no b-tree which walks reaches (a damaged top
-        // page leaves every leaf of its table so).
-        std::set<std::string> wanted;
-        for (const auto& [name, read] : unfinished)
-            if (!byName.at(name)->shape.empty()) wanted.insert(name);
-        for (auto& [name, rows] : leaves.looseRows(wanted)) {
-            const Table& table = *byName.at(name);
-            auto& read = unfinished.at(name);
-            auto insert = insertInto(table);
-            size_t kept = 0;
-            for (const auto& row : rows) {
-                if (read.count(row.rowid)) continue;
-                for (size_t i = 0; i < row.values.size(); ++i) detail::bindValue(insert->get(), static_cast<int>(i + 1), row.values[i]);
-                if (!stepInsert(*insert, name)) continue;
-                ++kept;
-                read.insert(row.rowid);
-                skipped[name].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
-            }
-            Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + name + " read from its leaf pages");
-        }
-        // What the tables that did not read whole lost: the rows their own leaves hold that came
-        // over neither way, and whether pages of theirs gave nothing back. A table that read whole
-        // may still have lost the commits of a damaged log.
-        for (const auto& [name, table] : byName) {
-            auto read = unfinished.find(name);
-            if (read != unfinished.end())
-                for (int64_t id : leaves.treeRows(name))
-                    if (!read->second.count(id)) skipped[name].insert(id);
-            if ((read != unfinished.end() && leaves.mayHaveLostUnmet(name)) || leaves.lostInLog(name)) {
-                if (uncounted) uncounted->insert(name);
-                Logger::shared().warn("store salvage: " + name + " may have lost rows on pages that did not read");
-            }
-        }
-        for (const auto& [table, ids] : skipped) {
-            if (ids.empty()) continue;
-            Logger::shared().warn("store salvage: " + std::to_string(ids.size()) + " rows of " + table + " did not read");
-            if (unread) (*unread)[table] = ids.size();
-        }
-        detail::exec(db, "COMMIT", "salvaging " + damagedPath);
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(old);
-        throw;
+        removeWithSides(beside.path);
     }
-    lastSalvageWork = {budget.used(), budget.bound(), leaves.pageReads(), leaves.pageCount()};
-    sqlite3_close_v2(old);
+    if (unread) *unread = std::move(report.unread);
+    if (uncounted) *uncounted = std::move(report.uncounted);
     ++impl_->version;
-    return copied;
+    return report.copied;
 }
 
 }  // namespace phone

@@ -156,28 +156,40 @@ public:
     // Copies into this store every row that still reads from a damaged store file of the same
     // record types (one that open() refused as Corrupt, or whose operations met damage, set aside
     // first): table by table in the order of their row ids, reading on past a damaged page where
-    // the rows after it can still be found. The rows of a table that did not read to its end (its
-    // top page damaged, say) are also read straight from the table leaf pages that no b-tree which
-    // still walks reaches, where they fit the columns of that table alone; so are those of every
-    // table when the file's schema does not read (its first page damaged, the file cut short),
-    // and of a table whose declaration no longer matches in a file of this schema version, by the
-    // columns this store writes. A row is kept only when each of its columns holds the type this
-    // store writes there (its texts UTF-8, NULL only where it writes one) and it lies in a
-    // well-formed cell of its own table's tree. Tables whose columns differ from this store's (in
-    // a file of another version), that hold rows in this store already, or whose types are in
-    // `leaveOut` (and their lists) are left out, as are rows that would repeat a primary key. A row the reading finds
-    // but refuses (its record damaged, or not of its table), or one a leaf of its table's own
-    // tree holds that did not come over, is skipped, logged and counted per table in `unread`
-    // (when given). Rows may also be lost that no reading met: those on pages a table's tree names
-    // that did not read as its own (damaged, written over, past the end of a file cut short), or,
-    // without the file's schema, on pages that cannot be told apart. The tables salvaged that may
-    // have lost such rows, so that their count in `unread` is not all that was lost, are put in
-    // `uncounted` (when given); a table whose every page read is not. The time it takes grows
-    // with the damaged file's size, whatever the damage. Answers the rows copied (0 when nothing
-    // reads). One write transaction; throws AlreadyInWriteTransaction inside one, and the errors
-    // of a failing write to this store.
+    // the rows after it can still be found, each row with its own row id. What it keeps and how it
+    // ends whatever the damage is told in StoreSalvage.h: only true rows, in a time that grows with
+    // the damaged file's size. The rows of a table that did not read to its end (its top page
+    // damaged, say), or whose declaration does not read as the store writes it, are also read
+    // straight from the table leaf pages that no b-tree which still walks reaches, where they fit
+    // the columns of that table alone; so are those of every table when the file's schema does
+    // not read (its first page damaged, the file cut short). A file of an older schema version is
+    // read as that version laid its tables out and migrated as open() would migrate it, before its
+    // rows come over. Tables that hold rows in this store already, or whose types are in `leaveOut`
+    // (and their lists), are left out, as are rows that would repeat a primary key. A row the
+    // reading finds but refuses (its record damaged, or not of its table), or one a leaf of its
+    // table's own tree holds that did not come over, is skipped, logged and counted per table in
+    // `unread` (when given). Rows may also be lost that no reading met: those on pages a table's
+    // tree names that did not read as its own (damaged, written over, past the end of a file cut
+    // short), or, without the file's schema, on pages that cannot be told apart. The tables
+    // salvaged that may have lost such rows, so that their count in `unread` is not all that was
+    // lost, are put in `uncounted` (when given); a table whose every page read is not. Answers the
+    // rows copied (0 when nothing reads). Throws AlreadyInWriteTransaction inside a write, and the
+    // errors of a failing write to this store.
     size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {},
                    std::map<std::string, size_t>* unread = nullptr, std::set<std::string>* uncounted = nullptr);
+
+    struct SalvageResult {
+        size_t kept = 0;
+        std::map<std::string, size_t> unread;
+        std::set<std::string> uncounted;
+        uint64_t schemaVersion = 0;  // of the file made: the damaged file's own, as far as it tells
+    };
+    // The same, into a new file at config.path (where nothing may be yet) made as a file of the
+    // damaged file's own schema version: open(config) then migrates it as it migrates any older
+    // file, the configuration's migration step with it. Throws OpenFailed where the file cannot be
+    // made, and the errors of a failing write to it (the file is removed then).
+    static SalvageResult salvageInto(const StoreConfiguration& config, const std::string& damagedPath,
+                                     const std::vector<const Schema*>& leaveOut = {});
 
     class Impl;
 

@@ -401,6 +401,9 @@ struct Property {
     bool jsonExcluded = false;            // never read from or written to JSON
     detail::RowFingerprint rowFingerprint = detail::RowFingerprint::Member;
     std::shared_ptr<const detail::PropertyAccess> access;
+    // The schema version that added it (0: every version had it). A store of an older version
+    // does not store it, and the salvage of an older file knows that file's rows lack it.
+    uint64_t addedIn = 0;
 
     bool isColumn() const { return type != PropertyType::List; }
 };
@@ -509,6 +512,10 @@ public:
         return primaryKey(name);
     }
     SchemaBuilder& indexed(const std::string& name) { indexedNames_.push_back(name); return *this; }
+    // Names the schema version that added a stored property. Declared after every property of
+    // older versions, so that a file made at any version and one migrated to it (which appends
+    // the new columns) lay out their columns alike.
+    SchemaBuilder& addedIn(const std::string& name, uint64_t version) { addedIn_.emplace_back(name, version); return *this; }
     // Names a member that is deliberately not stored.
     SchemaBuilder& ignore(const std::string& name) { s_.ignored_.push_back(name); return *this; }
 
@@ -561,6 +568,18 @@ public:
         }
         for (const auto& n : s_.ignored_)
             if (s_.property(n)) bad("'" + n + "' is both declared and ignored");
+        for (const auto& [n, version] : addedIn_) {
+            int i = s_.propertyIndex(n);
+            if (i < 0) bad("addedIn of unknown property '" + n + "'");
+            if (s_.properties_[i].primaryKey) bad("the primary key '" + n + "' was there from the first version");
+            s_.properties_[i].addedIn = version;
+        }
+        uint64_t newest = 0;
+        for (const auto& p : s_.properties_) {
+            if (!p.isColumn()) continue;
+            if (p.addedIn < newest) bad("'" + p.name + "' is declared after a property of a later version");
+            newest = p.addedIn;
+        }
         for (const auto& [prop, key] : jsonKeys_) {
             int i = s_.propertyIndex(prop);
             if (i < 0) bad("JSON key for unknown property '" + prop + "'");
@@ -631,6 +650,7 @@ private:
     Schema s_;
     std::string pkName_;
     std::vector<std::string> indexedNames_;
+    std::vector<std::pair<std::string, uint64_t>> addedIn_;
     std::vector<std::pair<std::string, std::string>> jsonKeys_;
     std::vector<std::pair<std::string, std::string>> dateFormats_;
     std::vector<std::string> excluded_;

@@ -1,0 +1,578 @@
+#include "phone/store/StoreSalvage.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <unordered_set>
+
+#include "phone/foundation/Logger.h"
+#include "phone/store/LeafSalvage.h"
+#include "phone/store/SQLiteSupport.h"
+#include "phone/store/StoreLayout.h"
+
+namespace phone::detail {
+
+namespace {
+
+
+// The columns of a table, "_id" included, in their order; empty when the schema does not read.
+std::vector<std::string> rawColumns(sqlite3* db, const std::string& table) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return out;
+    }
+    sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (rc != SQLITE_DONE) out.clear();
+    sqlite3_finalize(s);
+    return out;
+}
+
+// What the store writes in each of `columns` of the table of `type` (nullptr for a list table,
+// whose three columns are row ids), whatever the file declares.
+LeafShape storeShapeOf(const Schema* type, const std::vector<std::string>& columns) {
+    LeafShape shape;
+    for (const auto& name : columns) {
+        LeafColumn c;
+        const Property* prop = type && name != "_id" ? type->property(name) : nullptr;
+        if (!type) {
+            c.kinds = LeafColumn::Integer;
+            c.nullable = false;
+        } else if (name == "_id") {
+            c.kinds = LeafColumn::Integer;
+            c.nullable = false;
+            c.rowidAlias = true;
+        } else if (prop) {
+            switch (prop->type) {
+                case PropertyType::Bool:
+                case PropertyType::Int:
+                case PropertyType::Link: c.kinds = LeafColumn::Integer; break;
+                case PropertyType::Double:
+                case PropertyType::Date: c.kinds = LeafColumn::Real; break;
+                case PropertyType::String:
+                case PropertyType::Json:
+                    c.kinds = LeafColumn::Text;
+                    c.utf8 = true;
+                    break;
+                case PropertyType::Data: c.kinds = LeafColumn::Blob; break;
+                case PropertyType::List: break;
+            }
+            // The store writes NULL only for these (a NaN number is stored as NULL, an empty blob
+            // was once).
+            c.nullable = prop->optional || prop->type == PropertyType::Link || prop->type == PropertyType::Data ||
+                         prop->type == PropertyType::Json || prop->type == PropertyType::Double || prop->type == PropertyType::Date;
+        }
+        shape.push_back(c);
+    }
+    return shape;
+}
+
+// What reading a damaged file through its b-trees may do, whatever the damage: steps and seeks,
+// and bytes of values taken, each bounded by a multiple of the file's size. Once spent, every
+// reading stops.
+class SalvageBudget {
+public:
+    explicit SalvageBudget(uint64_t fileBytes) : ops_(fileBytes / 2 + 65536), bytes_(4 * fileBytes + (uint64_t(1) << 20)) {
+        bound_ = ops_;
+    }
+    bool spend(uint64_t ops, uint64_t bytes = 0) {
+        if (spent_ || ops > ops_ || bytes > bytes_) {
+            spent_ = true;
+            return false;
+        }
+        ops_ -= ops;
+        bytes_ -= bytes;
+        return true;
+    }
+    bool spent() const { return spent_; }
+    uint64_t used() const { return bound_ - ops_; }
+    uint64_t bound() const { return bound_; }
+
+private:
+    uint64_t ops_, bytes_, bound_;
+    bool spent_ = false;
+};
+
+// The rows of one table of a damaged file, in the order of their row ids, handed to `take` one by
+// one (column 0 the row id, then the columns of `list`). Damage ends a run of rows, not the table.
+// A row whose id is still found but whose columns do not read (its record damaged) is skipped,
+// its id added to `unread`. Where the seek itself meets damage (a damaged leaf), the next row that
+// can still be found starts the next run: a seek by row id goes round a damaged leaf through the
+// pages above it. The reading ends by construction: each pass starts past every row id read,
+// skipped or passed over before (a row id that does not ascend, or a seek that lands before where
+// it was asked to start, is damage), and every step and seek is paid from `budget`. Nothing reads
+// when the table's top page is damaged. Answers whether the table read to its end without
+// meeting damage.
+bool readPastDamage(sqlite3* old, const std::string& table, const std::string& list, SalvageBudget& budget,
+                    const std::function<void(sqlite3_stmt*)>& take, std::unordered_set<int64_t>& unread) {
+    // 1 and its id for the first row at or after `from`, 0 for none, -1 where that seek meets
+    // damage (a row before `from` is one).
+    auto firstFrom = [&](int64_t from, int64_t& id) {
+        if (!budget.spend(1)) return -1;
+        sqlite3_stmt* s = nullptr;
+        std::string sql = "SELECT rowid FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid LIMIT 1";
+        if (sqlite3_prepare_v2(old, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return -1;
+        }
+        sqlite3_bind_int64(s, 1, from);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) id = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        if (rc == SQLITE_ROW && id < from) return -1;
+        return rc == SQLITE_ROW ? 1 : rc == SQLITE_DONE ? 0 : -1;
+    };
+    sqlite3_stmt* read = nullptr;
+    const std::string sql = "SELECT rowid, " + list + " FROM " + quoteId(table) + " WHERE rowid >= ? ORDER BY rowid";
+    if (sqlite3_prepare_v2(old, sql.c_str(), -1, &read, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(read);
+        return false;
+    }
+    bool whole = true;
+    int64_t from = INT64_MIN;  // every row before it was read, skipped or passed over
+    while (!budget.spent()) {
+        sqlite3_reset(read);
+        sqlite3_bind_int64(read, 1, from);
+        int64_t next = from;  // the least id the next row may have
+        bool any = false, last = false;
+        int rc = SQLITE_DONE;
+        while (budget.spend(1) && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+            const int64_t id = sqlite3_column_int64(read, 0);
+            // A sound b-tree gives ascending ids: one that does not ascend is damage.
+            if (id < next) {
+                rc = SQLITE_CORRUPT;
+                break;
+            }
+            take(read);
+            any = true;
+            if (id == INT64_MAX) {
+                last = true;
+                break;
+            }
+            next = id + 1;
+        }
+        if (budget.spent()) {
+            whole = false;
+            break;
+        }
+        if (rc == SQLITE_DONE || last) break;
+        whole = false;
+        int64_t id = 0;
+        int r = firstFrom(next, id);
+        if (r == 0) break;
+        if (r == 1) {
+            if (any) {
+                from = next;  // the next pass reads that row, or finds it does not read
+                continue;
+            }
+            // Nothing read from `from`, though the seek finds the row at `id`: its record is damaged.
+            unread.insert(id);
+            if (id == INT64_MAX) break;
+            from = id + 1;
+            continue;
+        }
+        // The seek at `next` meets damage: find the first start past it whose seek reads, doubling
+        // the step, then narrow it down so that no row that can be found is passed over.
+        int64_t bad = next, good = 0, step = 1;
+        bool found = false;
+        while (!budget.spent()) {
+            const int64_t at = bad > INT64_MAX - step ? INT64_MAX : bad + step;
+            if (firstFrom(at, id) != -1) {
+                found = true;
+                good = at;
+                break;
+            }
+            if (at == INT64_MAX) break;
+            bad = at;
+            step = step > INT64_MAX / 2 ? INT64_MAX : step * 2;
+        }
+        if (!found) break;
+        while (good - bad > 1 && !budget.spent()) {
+            const int64_t mid = bad + (good - bad) / 2;
+            if (firstFrom(mid, id) == -1) bad = mid;
+            else good = mid;
+        }
+        from = good;
+    }
+    sqlite3_finalize(read);
+    return whole;
+}
+
+// The declaration of a table as the damaged file keeps it; empty where it has none that reads.
+std::string declarationOf(sqlite3* old, const std::string& table) {
+    std::string out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(old, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = ?", -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// The schema version the file's meta table names, where it reads as one of 1 to `newest`.
+std::optional<uint64_t> metaVersion(sqlite3* old, uint64_t newest) {
+    std::optional<uint64_t> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(old, "SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER) {
+        const int64_t v = sqlite3_column_int64(s, 0);
+        if (v >= 1 && uint64_t(v) <= newest) out = uint64_t(v);
+    }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// Makes the tables of a new file as a file of `version` holds them, with `columns` a table, and
+// the unique index of each primary key (a row that would repeat a key is refused). The opening
+// of the file makes the rest, as it does for any file.
+void makeTables(sqlite3* db, const std::vector<TableLayout>& tables, uint64_t version,
+                const std::map<std::string, std::vector<std::string>>& columns) {
+    const std::string ctx = "making a salvaged file";
+    exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
+    {
+        Statement meta(db, "INSERT INTO \"_phone_meta\" (\"key\", \"value\") VALUES ('schemaVersion', ?)");
+        sqlite3_bind_int64(meta.get(), 1, static_cast<int64_t>(version));
+        const int rc = sqlite3_step(meta.get());
+        if (rc != SQLITE_DONE) throwSQLite(db, rc, ctx);
+    }
+    for (const auto& t : tables) {
+        const auto& cols = columns.at(t.name);
+        exec(db, tableDeclaration(t.name, t.schema, cols), ctx);
+        const Property* pk = t.schema ? t.schema->primaryKey() : nullptr;
+        if (pk && std::find(cols.begin(), cols.end(), pk->name) != cols.end())
+            exec(db, "CREATE UNIQUE INDEX " + quoteId(indexName(*t.schema, *pk)) + " ON " + quoteId(t.name) + " (" + quoteId(pk->name) + ")", ctx);
+    }
+}
+
+thread_local SalvageWork lastSalvageWork;
+
+}  // namespace
+
+const SalvageWork& lastSalvageWorkOnThisThread() { return lastSalvageWork; }
+void setLastSalvageWork(const SalvageWork& work) { lastSalvageWork = work; }
+
+SalvageReport salvageRows(const SalvageTarget& target, const std::string& damagedPath, const std::vector<const Schema*>& leaveOut) {
+    SalvageReport report;
+    lastSalvageWork = SalvageWork{};
+    sqlite3* db = target.db;
+    const uint64_t newest = target.schemaVersion;
+    const std::vector<TableLayout> today = storeLayout(target.types, newest);
+    // Each way an older file may lay its tables out, by the newest version that does.
+    const std::vector<uint64_t> versions = layoutVersions(target.types, newest);
+    std::map<uint64_t, std::map<std::string, std::vector<std::string>>> columnsOf;
+    for (uint64_t v : versions)
+        for (auto& t : storeLayout(target.types, v)) columnsOf[v][t.name] = std::move(t.columns);
+    auto layoutOf = [&](uint64_t version) {
+        for (uint64_t v : versions)
+            if (v >= version) return v;
+        return newest;
+    };
+    auto leftOut = [&](const TableLayout& t) { return std::find(leaveOut.begin(), leaveOut.end(), t.owner) != leaveOut.end(); };
+    // Once the damaged file's version is known: a new file is made of that version; into an open
+    // store, a file of another version is not read (the caller migrates it first).
+    auto prepare = [&](uint64_t version, const std::map<std::string, std::vector<std::string>>& columns) {
+        report.version = version;
+        if (!target.makeTables) {
+            report.otherVersion = version != newest;
+            return !report.otherVersion;
+        }
+        makeTables(db, today, version, columns);
+        return true;
+    };
+
+    sqlite3* old = nullptr;
+    if (openConnection(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
+        sqlite3_close_v2(old);
+        old = nullptr;
+    }
+    uint64_t fileBytes = 0;
+    for (const char* side : {"", "-wal"}) {
+        std::error_code ec;
+        const auto bytes = std::filesystem::file_size(damagedPath + side, ec);
+        if (!ec) fileBytes += bytes;
+    }
+    SalvageBudget budget(fileBytes);
+    uint32_t pageSize = 4096;
+    {
+        Statement size(db, "PRAGMA page_size");
+        if (sqlite3_step(size.get()) == SQLITE_ROW) pageSize = static_cast<uint32_t>(sqlite3_column_int64(size.get(), 0));
+    }
+
+    // Every table the store knows, with the columns its rows go into: in the file's order where
+    // its declaration reads as the store's. Those left out compete for the rows found on leaves.
+    struct Table {
+        std::string name;
+        const Schema* schema = nullptr;
+        bool salvaged = false;
+        std::vector<std::string> columns;
+        LeafShape shape;
+        bool declared = false;  // its declaration reads as the store writes it
+        std::vector<std::string> leafNames;  // what the leaves know its rows by: one a layout, without the schema
+        std::string rowsFrom;                // of those, the one of the file's version
+    };
+    std::vector<Table> tables;
+    std::unique_ptr<LeafSalvage> leaves;
+    std::map<std::string, std::vector<LeafRow>> loose;  // without the schema: read before the version is known
+    const bool schemaReads = old && sqlite3_exec(old, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+
+    const std::string ctx = "salvaging " + damagedPath;
+    exec(db, "BEGIN IMMEDIATE", ctx);
+    try {
+        bool go = true;
+        if (!old) {
+            go = prepare(newest, columnsOf.at(newest));
+            old = nullptr;
+        } else if (schemaReads) {
+            // A declaration that reads otherwise than the store's (a flipped letter, and "_id" may be
+            // a row id no longer) is not trusted: its table is read from its leaves.
+            std::map<std::string, std::vector<std::string>> sound;
+            for (const auto& t : today) {
+                auto cols = rawColumns(old, t.name);
+                const std::string declared = cols.empty() ? std::string() : declarationOf(old, t.name);
+                if (!declared.empty() && declared == tableDeclaration(t.name, t.schema, cols)) sound[t.name] = std::move(cols);
+            }
+            // The version the file names; where it does not, the newest whose layout its declarations have.
+            std::optional<uint64_t> version = metaVersion(old, newest);
+            for (auto v = versions.rbegin(); !version && v != versions.rend(); ++v) {
+                bool all = true;
+                for (const auto& t : today)
+                    if (t.schema && sound.count(t.name) && sound.at(t.name) != columnsOf.at(*v).at(t.name)) all = false;
+                if (all) version = *v;
+            }
+            if (!version) version = newest;
+            std::map<std::string, std::vector<std::string>> into;
+            for (const auto& t : today) into[t.name] = sound.count(t.name) ? sound.at(t.name) : columnsOf.at(layoutOf(*version)).at(t.name);
+            go = prepare(*version, into);
+            for (const auto& t : today) {
+                if (!go) break;
+                Table table{t.name, t.schema, !leftOut(t), into.at(t.name), {}, sound.count(t.name) > 0, {t.name}, t.name};
+                if (!target.makeTables) {
+                    // An open store's table of other columns than the file declares: read by the
+                    // store's columns from the leaves.
+                    auto mine = rawColumns(db, t.name);
+                    if (mine.empty()) continue;
+                    if (std::set<std::string>(mine.begin(), mine.end()) != std::set<std::string>(table.columns.begin(), table.columns.end())) {
+                        table.columns = std::move(mine);
+                        table.declared = false;
+                    }
+                }
+                table.shape = storeShapeOf(t.schema, table.columns);
+                tables.push_back(std::move(table));
+            }
+            if (go) {
+                std::map<std::string, LeafShape> shapes;
+                for (const auto& t : tables) shapes.emplace(t.name, t.shape);
+                leaves = std::make_unique<LeafSalvage>(old, std::move(shapes), true, pageSize);
+            }
+        } else {
+            // Without the schema every layout a table had is read from the leaves as a table of its
+            // own (a file of an older version holds records shorter by the columns added since);
+            // their rows then tell the version, where the file's meta row does not.
+            struct Group {
+                std::string name;
+                std::vector<std::string> columns;
+                std::vector<uint64_t> versions;
+            };
+            std::map<std::string, std::vector<Group>> groups;
+            for (uint64_t v : versions)
+                for (const auto& t : today) {
+                    auto& mine = groups[t.name];
+                    const auto& cols = columnsOf.at(v).at(t.name);
+                    auto g = std::find_if(mine.begin(), mine.end(), [&](const Group& x) { return x.columns == cols; });
+                    if (g == mine.end()) mine.push_back({t.name + "@" + std::to_string(v), cols, {v}});
+                    else g->versions.push_back(v);
+                }
+            std::map<std::string, LeafShape> shapes;
+            std::set<std::string> wanted;
+            for (const auto& t : today)
+                for (auto& g : groups.at(t.name)) {
+                    if (g.versions.back() == newest) g.name = t.name;
+                    shapes.emplace(g.name, storeShapeOf(t.schema, g.columns));
+                    if (!leftOut(t)) wanted.insert(g.name);
+                }
+            leaves = std::make_unique<LeafSalvage>(old, std::move(shapes), false, pageSize);
+            loose = leaves->looseRows(wanted);
+            std::map<uint64_t, size_t> support;
+            for (const auto& [name, mine] : groups)
+                for (const auto& g : mine) {
+                    auto rows = loose.find(g.name);
+                    for (uint64_t v : g.versions) support[v] += rows == loose.end() ? 0 : rows->second.size();
+                }
+            uint64_t version = newest;
+            size_t most = 0;
+            for (uint64_t v : versions)
+                if (support[v] >= most) {
+                    most = support[v];
+                    version = v;
+                }
+            const auto told = leaves->leafSchemaVersion();
+            if (told && *told >= 1 && uint64_t(*told) <= newest && support[layoutOf(uint64_t(*told))] >= most) version = uint64_t(*told);
+            std::map<std::string, std::vector<std::string>> into;
+            for (const auto& t : today) into[t.name] = columnsOf.at(layoutOf(version)).at(t.name);
+            go = prepare(version, into);
+            for (const auto& t : today) {
+                if (!go) break;
+                Table table{t.name, t.schema, !leftOut(t), into.at(t.name), storeShapeOf(t.schema, into.at(t.name)), false, {}, {}};
+                for (const auto& g : groups.at(t.name)) {
+                    table.leafNames.push_back(g.name);
+                    if (std::find(g.versions.begin(), g.versions.end(), layoutOf(version)) != g.versions.end()) table.rowsFrom = g.name;
+                }
+                tables.push_back(std::move(table));
+            }
+            Logger::shared().warn("store salvage: the schema of " + damagedPath +
+                                  " does not read; its tables are read from their leaf pages by the columns the store writes, as a file of version " +
+                                  std::to_string(version));
+        }
+        if (!go || !old) {
+            if (go) exec(db, "COMMIT", ctx);
+            else sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (old) sqlite3_close_v2(old);
+            return report;
+        }
+
+        for (const auto& table : tables)
+            if (schemaReads && !table.declared && table.salvaged)
+                Logger::shared().warn("store salvage: the declaration of " + table.name + " in " + damagedPath +
+                                      " does not read as the store's; its rows are read from its leaf pages by the columns the store writes");
+
+        auto insertInto = [&](const Table& table) {
+            std::string list, marks;
+            for (size_t i = 0; i < table.columns.size(); ++i) {
+                list += (i ? ", " : "") + quoteId(table.columns[i]);
+                marks += i ? ", ?" : "?";
+            }
+            return std::make_unique<Statement>(db, "INSERT INTO " + quoteId(table.name) + " (" + list + ") VALUES (" + marks + ")");
+        };
+        // Steps a bound insert: false for a primary key already there (a damaged index of the old
+        // file let a key in twice, or a row read twice: the first one stays).
+        auto stepInsert = [&](Statement& insert, const std::string& table) {
+            int rc = sqlite3_step(insert.get());
+            sqlite3_reset(insert.get());
+            sqlite3_clear_bindings(insert.get());
+            if ((rc & 0xff) == SQLITE_CONSTRAINT) return false;
+            if (rc != SQLITE_DONE) throwSQLite(db, rc, "salvaging " + table);
+            ++report.copied;
+            return true;
+        };
+
+        // Tables that did not read to their end: their rows may still sit on their leaf pages.
+        std::map<std::string, std::unordered_set<int64_t>> unfinished;  // per table, the row ids that came over by the b-tree
+        std::map<std::string, std::unordered_set<int64_t>> skipped;      // per table, the ids of rows that did not read
+        std::map<std::string, const Table*> byName;
+        for (const auto& table : tables) {
+            if (!table.salvaged) continue;
+            {
+                Statement any(db, "SELECT 1 FROM " + quoteId(table.name) + " LIMIT 1");
+                if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
+            }
+            byName[table.name] = &table;
+            if (!table.declared) {
+                unfinished[table.name];
+                continue;
+            }
+            std::string list;
+            for (size_t i = 0; i < table.columns.size(); ++i) list += (i ? ", " : "") + quoteId(table.columns[i]);
+            auto insert = insertInto(table);
+            std::unordered_set<int64_t> read;
+            auto& notRead = skipped[table.name];
+            bool refused = false;
+            const bool whole = readPastDamage(
+                old, table.name, list, budget,
+                [&](sqlite3_stmt* row) {
+                    const int64_t id = sqlite3_column_int64(row, 0);
+                    // Each value of the type the store writes there, and NULL only where it writes
+                    // one (a record cut short by damage reads NULL in its missing columns), on a
+                    // cell of the table's own tree that has the table's shape: else not a row the
+                    // store wrote there (a page of another table written over one of this one's).
+                    bool fits = leaves->inOwnTree(table.name, id);
+                    uint64_t bytes = 0;  // what reading the row cost, fitting or not
+                    for (size_t i = 0; i < table.shape.size(); ++i) {
+                        const int col = static_cast<int>(i + 1);
+                        // The type first: asking a number's length would turn it into text.
+                        const int type = sqlite3_column_type(row, col);
+                        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
+                        if (table.shape[i].rowidAlias) continue;
+                        fits = fits && columnFits(type, table.shape[i]);
+                        if (fits && type == SQLITE_TEXT)
+                            fits = textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
+                                            static_cast<size_t>(sqlite3_column_bytes(row, col)), table.shape[i]);
+                    }
+                    budget.spend(0, bytes);
+                    if (!fits) {
+                        notRead.insert(id);
+                        refused = true;
+                        return;
+                    }
+                    read.insert(id);
+                    // The row keeps its own id, which lists and links name it by.
+                    for (size_t i = 0; i < table.columns.size(); ++i) {
+                        if (table.shape[i].rowidAlias) sqlite3_bind_int64(insert->get(), static_cast<int>(i + 1), id);
+                        else sqlite3_bind_value(insert->get(), static_cast<int>(i + 1), sqlite3_column_value(row, static_cast<int>(i + 1)));
+                    }
+                    stepInsert(*insert, table.name);
+                },
+                notRead);
+            if (!whole || refused) unfinished[table.name] = std::move(read);
+        }
+        // The rows of those tables on leaf pages that no b-tree which walks reaches (a damaged top
+        // page leaves every leaf of its table so; without the schema, every leaf is such a page).
+        if (schemaReads) {
+            std::set<std::string> wanted;
+            for (const auto& [name, read] : unfinished)
+                if (!byName.at(name)->shape.empty()) wanted.insert(name);
+            loose = leaves->looseRows(wanted);
+        }
+        for (auto& [name, read] : unfinished) {
+            const Table& table = *byName.at(name);
+            auto rows = loose.find(table.rowsFrom);
+            if (rows == loose.end()) continue;
+            auto insert = insertInto(table);
+            size_t kept = 0;
+            for (const auto& row : rows->second) {
+                if (read.count(row.rowid)) continue;
+                for (size_t i = 0; i < row.values.size(); ++i) bindValue(insert->get(), static_cast<int>(i + 1), row.values[i]);
+                if (!stepInsert(*insert, name)) continue;
+                ++kept;
+                read.insert(row.rowid);
+                skipped[name].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
+            }
+            Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + name + " read from its leaf pages");
+        }
+        // What the tables that did not read whole lost: the rows their own leaves hold that came
+        // over neither way, and whether pages of theirs gave nothing back. A table that read whole
+        // may still have lost the commits of a damaged log.
+        for (const auto& [name, table] : byName) {
+            auto read = unfinished.find(name);
+            if (read != unfinished.end())
+                for (int64_t id : leaves->treeRows(name))
+                    if (!read->second.count(id)) skipped[name].insert(id);
+            bool unmet = false;
+            for (const auto& leafName : table->leafNames) unmet = unmet || leaves->mayHaveLostUnmet(leafName);
+            if ((read != unfinished.end() && unmet) || leaves->lostInLog(name)) {
+                report.uncounted.insert(name);
+                Logger::shared().warn("store salvage: " + name + " may have lost rows on pages that did not read");
+            }
+        }
+        for (const auto& [table, ids] : skipped) {
+            if (ids.empty()) continue;
+            Logger::shared().warn("store salvage: " + std::to_string(ids.size()) + " rows of " + table + " did not read");
+            report.unread[table] = ids.size();
+        }
+        exec(db, "COMMIT", ctx);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (old) sqlite3_close_v2(old);
+        throw;
+    }
+    lastSalvageWork = {budget.used(), budget.bound(), leaves->pageReads(), leaves->pageCount()};
+    sqlite3_close_v2(old);
+    return report;
+}
+
+}  // namespace phone::detail
