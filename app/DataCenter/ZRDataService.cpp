@@ -181,10 +181,7 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     phone::StoreConfiguration config;
     config.path = phone::AppFolders::join(userPath_, kDatabaseFileName);
     config.schemaVersion = kSchemaVersion;
-    config.types = phone::StoreConfiguration::typesOf<ZRUser, ZRAPICache, ZRAPIDebugInfo>();
-    for (const phone::Schema* t : extraTypes_) {
-        if (std::find(config.types.begin(), config.types.end(), t) == config.types.end()) config.types.push_back(t);
-    }
+    config.types = recordTypes();
     std::optional<uint64_t> migratedFrom;
     Migration migration = migration_;
     config.migration = [&migratedFrom, migration](phone::Migration& m, uint64_t oldVersion) {
@@ -202,7 +199,15 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
             database_.reset();
             // A damaged file would fail every start the same way: it is set aside, a new one made,
             // and what still reads of the old one copied over (the rest comes back with the history).
-            damaged = e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::Corrupt);
+            const bool store = e.error().domain == phone::kStoreErrorDomain;
+            damaged = store && e.error().code == int64_t(phone::StoreError::Corrupt);
+            if (store && e.error().code == int64_t(phone::StoreError::NewerVersion)) {
+                // Another app's file to this one: kept as it is, and the user told why nobody is
+                // signed in (at start-up the screens are there the next turn of the loop).
+                phone::RunLoop::main().postAfter(0, [this] {
+                    if (statusHook_) statusHook_(kNewerVersionText);
+                });
+            }
         }
     }
     if (damaged || unfinished) {
@@ -292,13 +297,17 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
     try {
         phone::StoreConfiguration beside = config;
         beside.path = building;
-        auto store = phone::ObjectStore::open(beside);
+        // Made as a file of the damaged file's own version: the opening below migrates it as the
+        // start migrates any older file, the migration step with it.
         try {
-            kept.kept = store->salvage(aside, leftOutOfSalvage_, &kept.unread, &kept.uncounted);
+            auto salvaged = phone::ObjectStore::salvageInto(beside, aside, leftOutOfSalvage_);
+            kept.kept = salvaged.kept;
+            kept.unread = std::move(salvaged.unread);
+            kept.uncounted = std::move(salvaged.uncounted);
         } catch (const phone::Exception& e) {
             logger().error("损坏的数据库读取失败: " + e.error().description());
+            phone::ObjectStore::open(beside).reset();  // an empty file: the history comes back from the server
         }
-        store.reset();  // closed: its log is emptied into the file
         std::filesystem::rename(building, path, ec);
         if (!ec && std::filesystem::exists(building + "-wal", ec)) std::filesystem::rename(building + "-wal", path + "-wal", ec);
         if (ec) {
@@ -429,7 +438,15 @@ void ZRDataService::registerRecordTypes(const std::vector<const phone::Schema*>&
     }
 }
 
+std::vector<const phone::Schema*> ZRDataService::recordTypes() const {
+    auto types = phone::StoreConfiguration::typesOf<ZRUser, ZRAPICache, ZRAPIDebugInfo>();
+    for (const phone::Schema* t : extraTypes_)
+        if (std::find(types.begin(), types.end(), t) == types.end()) types.push_back(t);
+    return types;
+}
+
 void ZRDataService::setMigrationBlock(Migration migration) { migration_ = std::move(migration); }
 void ZRDataService::setStartupWork(StartupWork work) { startupWork_ = std::move(work); }
 void ZRDataService::setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types) { leftOutOfSalvage_ = types; }
 void ZRDataService::setRebuildWork(std::function<void(const Salvage&)> work) { rebuildWork_ = std::move(work); }
+void ZRDataService::setStatusHook(std::function<void(const std::string&)> hook) { statusHook_ = std::move(hook); }

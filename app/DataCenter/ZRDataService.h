@@ -29,6 +29,9 @@ public:
     static constexpr const char* kTokenKey = "ZRAPIToken";
     static constexpr const char* kDatabaseFileName = "database.store";
     static constexpr double kAPICacheDelaySeconds = 3;
+    // What the user is told when the stored database was written by a newer version of the app:
+    // it is not opened (nobody is logged in), and not touched.
+    static constexpr const char* kNewerVersionText = "本机数据由更高版本的应用写入, 已原样保留, 请更新应用后登录~";
 
     using Migration = std::function<void(phone::Migration& migration, uint64_t oldSchemaVersion)>;
     // Start-up work after each opening: `migratedFrom` is the stored version when the migration
@@ -115,6 +118,8 @@ public:
     // Record types of other subsystems that the user's database holds. The data service's own
     // (ZRUser, ZRAPICache, ZRAPIDebugInfo) are always there.
     void registerRecordTypes(const std::vector<const phone::Schema*>& types);
+    // Every record type a user's database holds (those registered, the service's own first).
+    std::vector<const phone::Schema*> recordTypes() const;
     void setMigrationBlock(Migration migration);
     void setStartupWork(StartupWork work);
     // Record types a rebuilt database does not take from the damaged file: the marks of the
@@ -131,6 +136,8 @@ public:
     // Runs after a damaged file was set aside and its rebuilt database opened (after the start-up
     // work), given what was salvaged: the owners of the records tell the user what was lost.
     void setRebuildWork(std::function<void(const Salvage& salvaged)> work);
+    // Shows a text to the user (the toast): what an opening refused, and why.
+    void setStatusHook(std::function<void(const std::string& text)> hook);
 
     // Letters, digits, '_' and '-', 1 to 128 characters.
     static bool isValidAccountId(const std::string& accountId);
@@ -163,6 +170,7 @@ private:
     StartupWork startupWork_;
     std::vector<const phone::Schema*> leftOutOfSalvage_;
     std::function<void(const Salvage&)> rebuildWork_;
+    std::function<void(const std::string&)> statusHook_;
     // Calls of the API log whose write met damage, for the rebuilt file.
     std::vector<ZRHTTPManager::DebugRecord> heldCalls_;
     uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current

@@ -83,6 +83,12 @@ void ZRAppDelegate::setUpLogger() {
     }
 }
 
+void ZRAppDelegate::installDataService() {
+    ZRDataMigration::install();
+    ZRWeightService::installInDataService();
+    ZRSNSService::installInDataService();
+}
+
 bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const phone::LaunchOptions& options) {
     const ZRAppSettings settings = ZRAppConfig::settings();
     // Crashes are the crash reporter's alone: the map kit's own reporting goes off first.
@@ -106,9 +112,7 @@ bool ZRAppDelegate::didFinishLaunchingWithOptions(phone::Application& app, const
     phone::ProgressHUD::setMinimumDismissTimeInterval(1);
 
     // The records of every subsystem are known before the stored login opens the database.
-    ZRDataMigration::install();
-    ZRWeightService::installInDataService();
-    ZRSNSService::installInDataService();
+    installDataService();
     ZRDataService::sharedService().loadUserInfo();
     // One map service account behind the map view, the location service and the geocoder.
     phone::MapView::setApiKey(settings.mapApiKey);

@@ -72,6 +72,12 @@ public:
     // "off"), warnings and errors when it is unset or names none of them.
     static void routeLogLines();
 
+    // What the data service needs before a stored login opens a database: the records of every
+    // subsystem, the migration step and the start-up work. The launch installs it, and so does
+    // every other way the host starts the app's data (the demo), so that each opens, migrates
+    // and repairs a user's file alike.
+    static void installDataService();
+
 private:
     void setUpLogger();
     void observePush();

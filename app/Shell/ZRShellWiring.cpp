@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Category/ViewHelper.h"
+#include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRHUD.h"
 #include "app/Foundation/ZRPopupQueue.h"
@@ -51,6 +52,7 @@ void ZRShellWiring::install() {
     ZRCardService::sharedService().setStatusHook(toast);
     ZRWalkService::setStatusHook(toast);
     ZRWeightService::sharedService().setStatusHook(toast);
+    ZRDataService::sharedService().setStatusHook(toast);
     auto& users = ZRUserService::sharedService();
     users.setNewVersionHook([](const phone::Json& version) {
         if (ZRNewVersionTipsView::needToShow())

@@ -1038,7 +1038,7 @@ void ObjectStore::Impl::prepareSchema() {
             if (s.step(db, ctx.c_str())) storedVersion = static_cast<uint64_t>(sqlite3_column_int64(s, 0));
         }
         if (!fresh && storedVersion > config.schemaVersion)
-            throwStoreError(StoreError::SchemaMismatch, config.path + " has schema version " + std::to_string(storedVersion) +
+            throwStoreError(StoreError::NewerVersion, config.path + " has schema version " + std::to_string(storedVersion) +
                                                             ", newer than this code's " + std::to_string(config.schemaVersion));
         bool migrating = !fresh && storedVersion < config.schemaVersion;
         for (auto& tp : types) {

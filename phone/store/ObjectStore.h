@@ -61,9 +61,10 @@ public:
     // Opens (creating when missing) the file and brings it to the configured schema, running the
     // migration step when its version is lower. A file that is there but empty (no byte, and no
     // log holding its pages) held a database once: it is Corrupt, not a new one. Throws
-    // OpenFailed, Corrupt, Locked, SchemaMismatch (the file is newer, or the schema changed
-    // without a new version), MigrationFailed (the migration step threw; the file is unchanged)
-    // or InvalidSchema.
+    // OpenFailed, Corrupt (damage met, by the migration step too), Locked, NewerVersion (a newer
+    // version of the code wrote the file; it is left as it is), SchemaMismatch (the schema changed
+    // without a new version), MigrationFailed (the migration step threw; the file is unchanged) or
+    // InvalidSchema.
     static std::shared_ptr<ObjectStore> open(const StoreConfiguration& config);
     // Closes the file; the store's objects become invalidated.
     ~ObjectStore();

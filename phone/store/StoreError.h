@@ -19,7 +19,7 @@ enum class StoreError : int {
     InvalidatedObject = 7,   // the object was deleted, or its store was closed
     WrongStore = 8,          // the object belongs to another store
     InvalidQuery = 9,        // syntax, unknown property, type mismatch
-    SchemaMismatch = 10,     // file newer than the code, or a schema change without a version bump
+    SchemaMismatch = 10,     // a schema change without a version bump
     InvalidSchema = 11,      // a record declaration is wrong
     SQLiteFailure = 12,      // any other SQLite error
     ModifiedOutsideWrite = 13,
@@ -28,6 +28,7 @@ enum class StoreError : int {
     MigrationFailed = 16,
     NotManaged = 17,         // the operation needs an object that is in the store
     OutOfRange = 18,         // an index past the end of a result list
+    NewerVersion = 19,       // the file has a newer schema version than the code (it is left as it is)
 };
 
 [[noreturn]] inline void throwStoreError(StoreError code, const std::string& message) {

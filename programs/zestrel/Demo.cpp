@@ -13,13 +13,12 @@
 #include "app/Services/ZREnergyService.h"
 #include "app/Services/ZRUserService.h"
 #include "app/Services/ZRWalkService.h"
-#include "app/Services/ZRWeightService.h"
-#include "app/Records/ZRRunningResult.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
 #include "app/Services/ZREnergyAchievement.h"
+#include "app/Shell/ZRAppDelegate.h"
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/foundation/RunLoop.h"
 #include "phone/foundation/UserDefaults.h"
@@ -274,12 +273,9 @@ int runDemo(const std::string& server) {
     settings.testEnvironment = false;
     ZRAppConfig::setSettings(settings);
 
-    // Every record type must be known before the user's database opens.
+    // The user's database opens, migrates and is repaired as the app's start does it.
     auto& data = ZRDataService::sharedService();
-    ZRCardService::installInDataService();
-    ZRWalkService::installInDataService();
-    data.registerRecordTypes(ZRRunningResult::recordSchemas());
-    ZRWeightService::installInDataService();
+    ZRAppDelegate::installDataService();
     if (!logIn(data)) return 1;
     if (!uploadDeviceToken(data, server)) return 1;
     if (!synchronize(data)) {

@@ -697,7 +697,7 @@ TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {
 
 TEST_F(StoreFileTest, NewerFileOrUndeclaredSchemaChangeIsRefused) {
     openStore("db.store", 5);
-    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::SchemaMismatch);
+    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::NewerVersion);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &raw), SQLITE_OK);
     sqlite3_exec(raw, "ALTER TABLE Card ADD COLUMN stray TEXT", nullptr, nullptr, nullptr);

@@ -1,0 +1,284 @@
+// The file every user has when a new version is installed: one of the previous schema version,
+// which the first start migrates, through the app's real start. Damage the migration meets is
+// damage: the file is set aside, salvaged as a file of its own version, migrated as the start
+// migrates it, and the user stays signed in at the home screen. A file of a newer version is
+// kept as it is, and the user is told why nobody is signed in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <sqlite3.h>
+
+#include "app/Foundation/ZRIntroductionView.h"
+#include "app/Foundation/ZRUploadStatus.h"
+#include "app/Records/ZRCardResult.h"
+#include "app/Services/ZRCardService.h"
+#include "app/Shell/ZRCalendarDemoData.h"
+#include "app/account/ZRThirdLoginViewController.h"
+#include "phone/foundation/UserDefaults.h"
+#include "tests/app/Foundation/ToastTestSupport.h"
+#include "tests/app/Shell/AppStartFixture.h"
+#include "tests/phone/store/StoreDamageTestSupport.h"
+#include "tests/support/CardPaths.h"
+
+namespace {
+
+constexpr uint64_t kNow = ZRDataService::kSchemaVersion, kPrevious = kNow - 1;
+
+std::string storeFixture(uint64_t version) {
+    return std::string(ZESTREL_SOURCE_DIR) + "/tests/app/Shell/stores/database-v" + std::to_string(version) + ".sql";
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    const std::string message = err ? err : "";
+    sqlite3_free(err);
+    ASSERT_EQ(rc, SQLITE_OK) << message << " in " << sql.substr(0, 200);
+}
+
+std::vector<std::string> column(sqlite3* db, const std::string& sql) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+    while (s && sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return out;
+}
+
+// The file a version's fixture declares, without rows.
+void fromFixture(const std::string& file, uint64_t version) {
+    std::ifstream in(storeFixture(version));
+    ASSERT_TRUE(in) << "no file of version " << version << ": write " << storeFixture(version)
+                    << " from the tables and indexes (sqlite_master) of a store of that version, and keep the older ones as they are";
+    const std::string sql((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    exec(db, sql);
+    sqlite3_close(db);
+}
+
+// What a file declares: its tables and indexes, one line each.
+std::vector<std::string> declarations(const std::string& file) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto out = column(db, "SELECT type || ' ' || name || ': ' || sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY 1");
+    sqlite3_close(db);
+    return out;
+}
+
+// A closed store of today's version made into one of `version`, as that version's app wrote it:
+// its fixture's tables, each row copied with its own row id by the columns the version had.
+void rewriteAsVersion(const std::string& file, uint64_t version) {
+    const std::string old = file + ".old";
+    fromFixture(old, version);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+    std::string quoted;
+    for (char c : file) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    exec(db, "ATTACH DATABASE '" + quoted + "' AS now");
+    for (const auto& table : column(db, "SELECT name FROM main.sqlite_master WHERE type = 'table' AND name != '_phone_meta'")) {
+        std::string list;
+        for (const auto& c : column(db, "SELECT name FROM pragma_table_info('" + table + "')")) list += (list.empty() ? "\"" : ", \"") + c + "\"";
+        exec(db, "INSERT INTO main.\"" + table + "\" (" + list + ") SELECT " + list + " FROM now.\"" + table + "\"");
+    }
+    exec(db, "DETACH DATABASE now");
+    sqlite3_close(db);
+    std::filesystem::rename(old, file);
+    for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
+}
+
+// Row id -> the record's primary key, for a table of a closed file.
+std::map<int64_t, std::string> keysOf(const std::string& file, const std::string& table) {
+    std::map<int64_t, std::string> out;
+    phone::SQLiteDatabase raw(file);
+    for (const auto& row : raw.query("SELECT _id, resultId FROM \"" + table + "\""))
+        out[row["_id"].get<int64_t>()] = row["resultId"].get<std::string>();
+    return out;
+}
+
+}  // namespace
+
+class UpgradeTest : public AppDelegateTest {
+protected:
+    void relaunch() {
+        stopApp();
+        ZRHTTPManager::sharedManager().setToken("");
+        ZRUserService::sharedService().reset();
+        StartWatchdog watchdog("a start-up");
+        launch();
+    }
+    phone::ViewController* top() const {
+        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+        return nav ? nav->topViewController() : nullptr;
+    }
+    size_t cards() const {
+        auto& data = ZRDataService::sharedService();
+        return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : 0;
+    }
+    // u2001's folder after a first start with the server's history and two check-ins only the
+    // phone has (one never sent, one whose request was out when the app ended), the app stopped.
+    void firstStart(std::string& unsentId, std::string& sendingId) {
+        std::filesystem::remove_all(folder);
+        storeDemoUser();
+        relaunch();
+        advance(1.5);
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() > 150; }, 20)) << cards();
+        advance(2);
+        ASSERT_TRUE(requestsAnswered());
+        auto unsent = ZRCalendarDemoData::addCheckIn("100", 0, 9, 1, ZRUploadStatus::kNone);
+        auto sending = ZRCalendarDemoData::addCheckIn("101", 0, 10, 20, ZRUploadStatus::kUploading);
+        ASSERT_TRUE(unsent && sending);
+        unsentId = unsent->resultId;
+        sendingId = sending->resultId;
+        stopApp();
+        ASSERT_FALSE(std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal") > 0);
+    }
+
+    void SetUp() override {
+        AppDelegateTest::SetUp();
+        folder = root + "/Documents/u2001";
+        file = folder + "/database.store";
+        auto& helper = ZRDateHelper::sharedHelper();
+        zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(phone::Date::now().addingTimeInterval(-86400)), 45);
+        phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    }
+
+    std::string folder, file;
+};
+
+// The code's own knowledge of each version's tables (the version a property was added in)
+// agrees with what that version wrote, and there is a file of each version a user may have.
+TEST_F(UpgradeTest, EachVersionsTablesAreWhatThatVersionWrote) {
+    ZRAppDelegate::installDataService();
+    for (uint64_t version : {kPrevious, kNow}) {
+        SCOPED_TRACE(version);
+        const std::string written = root + "/written.store", made = root + "/made.store";
+        fromFixture(written, version);
+        phone::StoreConfiguration config;
+        config.path = made;
+        config.schemaVersion = version;
+        config.types = ZRDataService::sharedService().recordTypes();
+        phone::ObjectStore::open(config).reset();
+        EXPECT_EQ(declarations(made), declarations(written));
+        std::filesystem::remove(made);
+    }
+}
+
+TEST_F(UpgradeTest, AFileOfThePreviousVersionDamagedIsSalvagedAsThatVersionMigratedAndTheUserStaysSignedIn) {
+    auto& data = ZRDataService::sharedService();
+    enum class Damage { None, ResultLeaf, CalendarLeaf, CalendarRecord, SchemaPage, FirstPage };
+    const std::string kept = ZRCardService::kDamageKeptText;
+    const struct {
+        const char* name;
+        Damage damage;
+        std::string told;
+    } cases[] = {
+        {"no damage", Damage::None, ""},
+        // Results on a page that did not read cannot be counted: the loss is told without a count.
+        {"a leaf of the results, which the migration step reads", Damage::ResultLeaf, ZRCardService::kDamageNothingReadText},
+        {"a leaf of the calendar, whose records are a column shorter than today's", Damage::CalendarLeaf, kept},
+        {"one calendar record", Damage::CalendarRecord, kept},
+        {"the schema's page, the header sound", Damage::SchemaPage, kept},
+        {"the whole first page", Damage::FirstPage, kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId);
+        rewriteAsVersion(file, kPrevious);
+        const auto calendar = keysOf(file, "ZRCalendarCard"), results = keysOf(file, "ZRCardResult");
+        // The rows the damage takes: those on the damaged page (or the one damaged record).
+        std::set<std::string> gone;
+        auto damageLeaf = [&](const std::string& table, const std::map<int64_t, std::string>& keys) {
+            const auto [leaves, size] = storedamage::leavesOf(file, table);
+            ASSERT_GE(leaves.size(), 3u);
+            const long page = leaves[leaves.size() / 2];
+            for (const auto& [rowid, place] : storedamage::cellPlaces(file, table))
+                if (place.page == page) gone.insert(keys.at(rowid));
+            ASSERT_FALSE(gone.count(unsentId) || gone.count(sendingId)) << "the phone's own check-ins lie on the last leaf";
+            storedamage::overwritePage(file, page, size, std::string(static_cast<size_t>(size), '\xFF'));
+        };
+        const long pageSize = storedamage::leavesOf(file, "ZRCalendarCard").second;
+        switch (c.damage) {
+            case Damage::None: break;
+            case Damage::ResultLeaf: damageLeaf("ZRCardResult", results); break;
+            case Damage::CalendarLeaf: damageLeaf("ZRCalendarCard", calendar); break;
+            case Damage::CalendarRecord: {
+                const auto records = storedamage::recordOffsets(file, "ZRCalendarCard");
+                const auto middle = std::next(records.begin(), static_cast<long>(records.size() / 2));
+                gone.insert(calendar.at(middle->first));
+                storedamage::damageRecordHeader(file, middle->second);
+                break;
+            }
+            case Damage::SchemaPage:
+                storedamage::writeBytes(file, 100, std::string(static_cast<size_t>(pageSize - 100), '\xFF'));
+                break;
+            case Damage::FirstPage: storedamage::overwritePage(file, 1, pageSize, std::string(static_cast<size_t>(pageSize), '\xFF')); break;
+        }
+
+        zestrel::testing::forgetToastText();
+        relaunch();
+        advance(1.5);
+        ASSERT_TRUE(data.user()) << "still signed in";
+        ASSERT_TRUE(dynamic_cast<ZRCalendarViewController*>(top())) << "at the home screen, not the login";
+        EXPECT_EQ(data.database()->schemaVersion(), kNow) << "migrated";
+        EXPECT_EQ(std::filesystem::exists(file + ".corrupt"), c.damage != Damage::None);
+        auto& db = *data.database();
+        size_t missing = 0;
+        for (const auto& [rowid, id] : calendar)
+            if (!gone.count(id) && !db.objectForPrimaryKey<ZRCalendarCard>(id)) ++missing;
+        EXPECT_EQ(missing, 0u) << "of " << calendar.size() << " calendar rows, every one on a page that reads is kept";
+        missing = 0;
+        for (const auto& [rowid, id] : results)
+            if (!gone.count(id) && !db.objectForPrimaryKey<ZRCardResult>(id)) ++missing;
+        EXPECT_EQ(missing, 0u) << "of " << results.size() << " results";
+        // Migrated as the start migrates: the check-in whose request was out has an unknown answer.
+        auto sending = db.objectForPrimaryKey<ZRCalendarCard>(sendingId);
+        auto unsent = db.objectForPrimaryKey<ZRCalendarCard>(unsentId);
+        ASSERT_TRUE(sending && unsent);
+        EXPECT_TRUE(sending->uploadAnswerUnknown);
+        EXPECT_FALSE(unsent->uploadAnswerUnknown);
+        ASSERT_TRUE(db.objectForPrimaryKey<ZRCardResult>(sendingId) && db.objectForPrimaryKey<ZRCardResult>(unsentId));
+        EXPECT_EQ(zestrel::testing::lastToastText(), c.told);
+        ASSERT_TRUE(requestsAnswered());
+    }
+    stopApp();
+    errors.clear();  // the damage is logged, as it should be
+}
+
+TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhy) {
+    std::string unsentId, sendingId;
+    firstStart(unsentId, sendingId);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(kNow + 1) + " WHERE \"key\" = 'schemaVersion'");
+        sqlite3_close(db);
+    }
+    auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    zestrel::testing::forgetToastText();
+    relaunch();
+    advance(1.5);
+    auto& data = ZRDataService::sharedService();
+    EXPECT_FALSE(data.user());
+    EXPECT_FALSE(data.isDatabaseOpen());
+    EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen";
+    EXPECT_EQ(zestrel::testing::lastToastText(), ZRDataService::kNewerVersionText);
+    ASSERT_TRUE(requestsAnswered());
+    stopApp();
+    EXPECT_EQ(bytes(), before) << "the newer file untouched";
+    EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+    errors.clear();  // the refusal is logged
+}
