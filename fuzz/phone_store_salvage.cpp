@@ -6,7 +6,9 @@
 // own bytes, that row changed.
 //
 // The input: one byte (bit 0: damage the log of a store that was never closed instead of a closed
-// file), then up to 16 damages of 4 bytes each (what, and three bytes that say where).
+// file; bit 1: salvage it into a store of the next schema version, which reads it as a file of its
+// own version and migrates it), then up to 16 damages of 4 bytes each (what, and three bytes that
+// say where).
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -37,6 +39,7 @@ struct FuzzDay : phone::Object {
     std::string icon;
     phone::Date date;
     int64_t minutes = 0;
+    std::string place;  // added by version 2
 
     static const phone::Schema& schema() {
         static const phone::Schema s = phone::SchemaBuilder<FuzzDay>("FuzzDay")
@@ -47,6 +50,8 @@ struct FuzzDay : phone::Object {
                                            .property("icon", &FuzzDay::icon)
                                            .property("date", &FuzzDay::date)
                                            .property("minutes", &FuzzDay::minutes)
+                                           .property("place", &FuzzDay::place)
+                                           .addedIn("place", 2)
                                            .build();
         return s;
     }
@@ -110,11 +115,16 @@ struct FuzzCard : phone::Object {
 
 const std::vector<std::string> kTables = {"FuzzDay", "FuzzResult", "FuzzCard", "FuzzTag", "_list_FuzzCard_tags"};
 
-std::shared_ptr<phone::ObjectStore> openStore(const std::string& path) {
+constexpr const char* kMigratedPlace = "迁移";
+
+std::shared_ptr<phone::ObjectStore> openStore(const std::string& path, uint64_t version = 1) {
     phone::StoreConfiguration c;
     c.path = path;
-    c.schemaVersion = 1;
+    c.schemaVersion = version;
     c.types = phone::StoreConfiguration::typesOf<FuzzDay, FuzzResult, FuzzCard, FuzzTag>();
+    c.migration = [](phone::Migration& m, uint64_t old) {
+        if (old < 2) m.enumerateObjects<FuzzDay>([](const phone::MigrationObject&, FuzzDay& d) { d.place = kMigratedPlace; });
+    };
     return phone::ObjectStore::open(c);
 }
 
@@ -137,6 +147,11 @@ struct Fixture {
         logged = dir + "/logged.store";
         write(sound);
         write(dir + "/open.store", logged);
+        for (const auto& t : kTables) {
+            std::string list;
+            for (const auto& c : storedamage::rowsOf(sound, "pragma_table_info('" + t + "')", "name")) list += (list.empty() ? "\"" : ", \"") + c[0].substr(2) + "\"";
+            columns[t] = list;
+        }
         original = rowsOf(sound);
         for (const auto& t : kTables) places[t] = storedamage::cellPlaces(sound, t);
         pageSize = storedamage::leavesOf(sound, "FuzzDay").second;
@@ -148,11 +163,13 @@ struct Fixture {
         std::filesystem::remove_all(dir, ec);
     }
 
-    static storedamage::TableRows rowsOf(const std::string& file) {
+    // Every table's rows by the columns of version 1 (a salvage into version 2 adds one).
+    storedamage::TableRows rowsOf(const std::string& file) const {
         storedamage::TableRows out;
-        for (const auto& t : kTables) out[t] = storedamage::rowsOf(file, t);
+        for (const auto& t : kTables) out[t] = storedamage::rowsOf(file, t, columns.at(t));
         return out;
     }
+    std::map<std::string, std::string> columns;
 
     // Days and results, closed; then cards and their tags, left in the log when `copyTo` is given
     // (the file and its log copied there while the store is open).
@@ -218,7 +235,7 @@ Fixture& fixture() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Fixture& f = fixture();
-    const bool inTheLog = data[0] & 1;
+    const bool inTheLog = data[0] & 1, nextVersion = data[0] & 2;
     const std::string damaged = f.dir + "/damaged.store", fresh = f.dir + "/fresh.store";
     std::error_code ec;
     for (const std::string& p : {damaged, damaged + "-wal", damaged + "-shm", fresh, fresh + "-wal", fresh + "-shm"})
@@ -257,14 +274,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::map<std::string, size_t> unread;
     {
-        auto store = openStore(fresh);
+        auto store = openStore(fresh, nextVersion ? 2 : 1);
         store->salvage(damaged, {}, &unread);
     }
+    if (nextVersion)
+        for (const auto& place : storedamage::rowsOf(fresh, "FuzzDay", "place"))
+            FUZZ_CHECK(place[0] == std::to_string(SQLITE_TEXT) + ":" + kMigratedPlace);  // every row migrated
     const auto& work = phone::detail::lastSalvageWorkOnThisThread();
     FUZZ_CHECK(work.treeOps <= work.treeOpsBound);
     FUZZ_CHECK(work.pageReads <= 4 * work.pageCount + 1);
     static const std::map<std::string, std::map<int64_t, storedamage::CellPlace>> nowhere;
-    const auto j = storedamage::judge(f.original, inTheLog ? nowhere : f.places, damage, page, Fixture::rowsOf(fresh));
+    const auto j = storedamage::judge(f.original, inTheLog ? nowhere : f.places, damage, page, f.rowsOf(fresh));
     if (j.notInTheFile) std::fprintf(stderr, "a row that was not in the file: %s\n", j.firstWrong.c_str());
     FUZZ_CHECK(j.notInTheFile == 0);
     FUZZ_CHECK(size >= 5 || j.lost == 0);  // a file without damage comes over whole
