@@ -1,6 +1,9 @@
 // A user's database of an older schema version, migrated and repaired as it opens.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/Category/ZRDateHelper.h"
 #include "app/DataCenter/ZRAPICache.h"
 #include "app/Shell/ZRDataMigration.h"
@@ -14,8 +17,11 @@
 #include "app/Records/ZRCustomCard.h"
 #include "app/Records/ZRWalkResult.h"
 #include "phone/foundation/DispatchQueue.h"
+#include "phone/foundation/Logger.h"
+#include "phone/store/SQLiteDatabase.h"
 #include "phone/sensors/Pedometer.h"
 #include "tests/app/Foundation/AppFoundationFixture.h"
+#include "tests/phone/store/StoreDamageTestSupport.h"
 
 namespace {
 
@@ -206,4 +212,74 @@ TEST_F(ZRDataMigrationTest, UploadsAreRepairedAtOnceAndKeptRequestsResentThreeSe
     phone::RunLoop::main().advance(0.2);
     EXPECT_TRUE(waitFor([&] { return db().objects<ZRAPICache>().count() == 0; }));
     EXPECT_EQ(api.requestsTo(zestrel::testing::ApiDouble::api("card/delete")).size(), 1u);
+}
+
+// A damaged file of each version the app migrates from, with its schema and without: what reads
+// of it is salvaged as a file of that version, and that version's migration step is applied to
+// it as it would have been to the whole file, every row on a page that reads kept.
+TEST_F(ZRDataMigrationTest, ADamagedFileOfEachOlderVersionIsSalvagedAndMigratedAsThatVersion) {
+    auto catalogue = ZRCardService::sharedService().getCardWithId("100");
+    ASSERT_TRUE(catalogue);
+    phone::Logger::shared().removeAllSinks();  // the damage is logged, as it should be
+    for (uint64_t version = 1; version < ZRDataService::kSchemaVersion; ++version)
+        for (bool schemaLost : {false, true}) {
+            SCOPED_TRACE(std::to_string(version) + (schemaLost ? ", its schema lost" : ", a calendar leaf lost"));
+            ZRDataService::sharedService().setUser(nullptr);
+            std::filesystem::remove_all(phone::AppFolders::userFolder("u1001"));
+            // Check-ins over many pages: a third with the server's id, a third whose request was
+            // out when the app ended, a third of to-do entries never sent.
+            std::vector<std::string> ids;
+            oldDatabase(version, [&](phone::ObjectStore& s) {
+                for (int i = 0; i < 240; ++i) {
+                    auto c = card("100", day(1 + i % 30), i % 3 == 2 ? 2 : 0);
+                    c->name = "俯卧撑 " + std::to_string(i);
+                    auto r = std::make_shared<ZRCardResult>();
+                    r->resultId = c->resultId;
+                    r->value = i;
+                    if (i % 3 == 0) r->serverResultId = "s-" + std::to_string(i);
+                    if (i % 3 == 1) r->uploadStatus = ZRUploadStatus::kUploading;
+                    s.add(c);
+                    s.add(r);
+                    ids.push_back(c->resultId);
+                }
+            });
+            const std::string file = phone::AppFolders::userFolder("u1001") + "/database.store";
+            const auto [leaves, size] = storedamage::leavesOf(file, "ZRCalendarCard");
+            ASSERT_GE(leaves.size(), 4u);
+            std::set<std::string> gone;
+            if (schemaLost) {
+                storedamage::writeBytes(file, 100, std::string(static_cast<size_t>(size - 100), '\xFF'));
+            } else {
+                phone::SQLiteDatabase raw(file);
+                std::map<int64_t, std::string> keys;
+                for (const auto& row : raw.query("SELECT _id, resultId FROM ZRCalendarCard"))
+                    keys[row["_id"].get<int64_t>()] = row["resultId"].get<std::string>();
+                for (const auto& [rowid, place] : storedamage::cellPlaces(file, "ZRCalendarCard"))
+                    if (place.page == leaves[leaves.size() / 2]) gone.insert(keys.at(rowid));
+                storedamage::overwritePage(file, leaves[leaves.size() / 2], size, std::string(static_cast<size_t>(size), '\xFF'));
+            }
+            logIn();
+            ASSERT_TRUE(ZRDataService::sharedService().isDatabaseOpen());
+            EXPECT_EQ(db().schemaVersion(), ZRDataService::kSchemaVersion);
+            size_t kept = 0;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                auto c = db().objectForPrimaryKey<ZRCalendarCard>(ids[i]);
+                auto r = db().objectForPrimaryKey<ZRCardResult>(ids[i]);
+                ASSERT_TRUE(r) << "results lie on pages that read";
+                if (gone.count(ids[i])) continue;
+                ASSERT_TRUE(c) << i;
+                ++kept;
+                const bool todo = i % 3 == 2, sent = i % 3 == 0, sending = i % 3 == 1;
+                EXPECT_EQ(c->type, todo && version != 6 && version != 7 ? 2 : 0) << i;
+                EXPECT_EQ(c->timelineIcon, version == 3 ? catalogue->timelineIcon : std::string()) << i;
+                // Version 5 took every result for uploaded; before it, one with the server's id
+                // is. The opening's repair then fails what was still uploading, and marks a
+                // check-in uploaded as punched.
+                const bool uploaded = version == 5 || (version < 5 && sent);
+                EXPECT_EQ(r->uploadStatus, uploaded ? ZRUploadStatus::kUploaded : sending ? ZRUploadStatus::kFailed : ZRUploadStatus::kNone) << i;
+                EXPECT_EQ(c->punchSucceed, version == 3 || (uploaded && !todo)) << i;
+                EXPECT_EQ(c->uploadAnswerUnknown, version != 5 && sending) << i;
+            }
+            EXPECT_EQ(kept, ids.size() - gone.size());
+        }
 }
