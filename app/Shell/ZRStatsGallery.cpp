@@ -93,6 +93,13 @@ void registerStatsGalleryStates(ZRGallery& g) {
     g.add("statistics", "calories", [full](phone::Window& w) { statsGalleryScreen(w, 0, full); }, 3);
     g.add("statistics", "running", [full](phone::Window& w) { statsGalleryScreen(w, 1, full); }, 3);
     g.add("statistics", "steps", [full](phone::Window& w) { statsGalleryScreen(w, 2, full); }, 3);
+    // Today the week's highest day, over its target: its bubble stands where the target label
+    // would, and the label moves along its line.
+    g.add("statistics", "steps-today-over-target", [full](phone::Window& w) {
+        auto data = full;
+        data.todaySteps = 12800;
+        statsGalleryScreen(w, 2, data);
+    }, 3);
     g.add("statistics", "weight-target", [full](phone::Window& w) { statsGalleryScreen(w, 3, full); }, 3);
     g.add("statistics", "weight-no-target", [full](phone::Window& w) {
         auto data = full;

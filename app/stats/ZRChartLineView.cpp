@@ -110,9 +110,23 @@ void ZRChartLineView::placeTexts(bool animated) {
         std::vector<phone::Rect> inks;
         for (size_t i = 0; i < group.layers.size(); ++i)
             inks.push_back(ZRChartParts::smallTextInk(group.homes[i], group.layers[i]->string()));
-        const double dy = ZRChartParts::clearShift(inks, ink, 0, bottom);
+        double dx = 0, dy = 0;
+        if (group.alongLine) {
+            // Off its line's height it would name whatever it stands beside (a bubble's value
+            // read "目标 6600步"): it slides along the line, clear of everything where it can be,
+            // and at least off the bubble.
+            std::optional<double> slide = ZRChartParts::clearSlide(inks, ink, 0, screenWidth());
+            if (!slide && bubbleFrame_) {
+                ZRChartParts::Ink bubbleOnly;
+                bubbleOnly.boxes.push_back(*bubbleFrame_);
+                slide = ZRChartParts::clearSlide(inks, bubbleOnly, 0, screenWidth());
+            }
+            dx = slide.value_or(0);
+        } else {
+            dy = ZRChartParts::clearShift(inks, ink, 0, bottom);
+        }
         for (size_t i = 0; i < group.layers.size(); ++i) {
-            const phone::Rect to = group.homes[i].offset(0, dy);
+            const phone::Rect to = group.homes[i].offset(dx, dy);
             auto& layer = *group.layers[i];
             if (animated) {
                 layer.setFrame(to);
@@ -212,7 +226,7 @@ void ZRChartLineView::drawTargetLine(const phone::Json& values) {
         drawTargetLineWithStartPoint({(j - 1) * w / 7, y}, {j * w / 7, y});
         if (!copy.empty() && j == copy.size() - 1) {
             const phone::Rect home((j - 1) * w / 7, y - 12 - 5, w / 7, 12);
-            texts_.push_back(TextGroup{{drawTextWithFrame(home, "目标")}, {home}});
+            texts_.push_back(TextGroup{{drawTextWithFrame(home, "目标")}, {home}, true});
         }
     }
 }
