@@ -103,7 +103,15 @@ void ZRChartLineView::placeTexts(bool animated) {
     for (size_t i = 1; i < allPointsArr_.size(); ++i) ink.boxes.push_back(ZRChartParts::ringFrame(allPointsArr_[i]));
     for (size_t i = 0; i + 1 < allPointsArr_.size(); ++i)
         ink.strokes.push_back(ZRChartParts::segmentPath(allPointsArr_[i], allPointsArr_[i + 1], chartLineType != 0));
-    if (bubbleFrame_) ink.boxes.push_back(*bubbleFrame_);
+    // A label beside the bubble at its height keeps a word's width from it, or the two read as
+    // one ("目标 6600步").
+    constexpr double kBesideBubble = 10;
+    ZRChartParts::Ink bubbleOnly, alongInk = ink;
+    if (bubbleFrame_) {
+        ink.boxes.push_back(*bubbleFrame_);
+        bubbleOnly.boxes.push_back(bubbleFrame_->inset(-kBesideBubble, 0));
+        alongInk.boxes.push_back(bubbleOnly.boxes.back());
+    }
     // Between the chart's top and the day titles.
     const double bottom = frame().height() - 19;
     for (auto& group : texts_) {
@@ -115,12 +123,8 @@ void ZRChartLineView::placeTexts(bool animated) {
             // Off its line's height it would name whatever it stands beside (a bubble's value
             // read "目标 6600步"): it slides along the line, clear of everything where it can be,
             // and at least off the bubble.
-            std::optional<double> slide = ZRChartParts::clearSlide(inks, ink, 0, screenWidth());
-            if (!slide && bubbleFrame_) {
-                ZRChartParts::Ink bubbleOnly;
-                bubbleOnly.boxes.push_back(*bubbleFrame_);
-                slide = ZRChartParts::clearSlide(inks, bubbleOnly, 0, screenWidth());
-            }
+            std::optional<double> slide = ZRChartParts::clearSlide(inks, alongInk, 0, screenWidth());
+            if (!slide && bubbleFrame_) slide = ZRChartParts::clearSlide(inks, bubbleOnly, 0, screenWidth());
             dx = slide.value_or(0);
         } else {
             dy = ZRChartParts::clearShift(inks, ink, 0, bottom);

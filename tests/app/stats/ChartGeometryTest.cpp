@@ -242,6 +242,8 @@ TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
          {10000, 10000, 10000, 10000, 10000}, true},
         {"today just over the target, the week so far", 2, {0, 3000, 4500, 5200, 6600}, 0,
          {6000, 6000, 6000, 6000, 6000}, true},
+        {"today below a target higher than the days before", 2, {0, 3100, 3000, 3200, 6600}, 0,
+         {5000, 5000, 5000, 5000, 8000}, true},
         {"the target far from the line", 2, {0, 1000, 1200, 900, 0, 0, 0, 0, 0}, 0, target6000, false},
         {"the line far from the average", 0, {300, 200, 450, 100, 350, 250, 400, 600, 600}, 345, {}, false},
     };
@@ -253,11 +255,17 @@ TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
         for (int j = 1; j <= 7 && j < static_cast<int>(c.values.size()); ++j)
             if (c.values[j].get<double>() > 0) lastDay = j;
         const double line = c.type == 2 ? view->getStepCountScale(c.values) *
-                                                  (view->getStepCountMaxValue(c.values) - c.targets[1].get<double>()) + 40
+                                                  (view->getStepCountMaxValue(c.values) - c.targets[lastDay].get<double>()) + 40
                                         : view->getRunnningScale(c.values) * (view->getRunningMaxValue(c.values) - c.avg) + 40;
         auto home = [&](const std::string& text) {
             return text == "目标" ? phone::Point((lastDay - 1) * kCol, line - 17)
                                   : phone::Point(kW - 50, text == "平均" ? line - 10 : line);
+        };
+        // Beside the bubble at its height, a word's width apart, or the two read as one.
+        auto apartFromTheBubble = [&](const phone::TextLayer& t) {
+            const phone::Rect ink = ChartTextClearance::ink(t), b = bubble(*view)->frame();
+            if (ink.maxY() <= b.minY() || ink.minY() >= b.maxY()) return true;
+            return ink.maxX() <= b.minX() - 10 || ink.minX() >= b.maxX() + 10;
         };
         advance(3);
         ASSERT_NE(bubble(*view), nullptr);
@@ -273,6 +281,7 @@ TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
             EXPECT_LE(ink.maxX(), kW) << text;
             if (text == "目标") {
                 EXPECT_NEAR(texts[i]->frame().y(), home(text).y, 1e-9) << "at the target line's height";
+                EXPECT_TRUE(apartFromTheBubble(*texts[i]));
             } else {
                 // Only up or down, and an average's two texts together.
                 EXPECT_NEAR(texts[i]->frame().x(), home(text).x, 1e-9) << text;
@@ -290,6 +299,7 @@ TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
                 EXPECT_EQ(ChartTextClearance::meets(*view, *t), "") << t->string() << ", bubble on day " << day;
                 if (t->string() == "目标") {
                     EXPECT_NEAR(t->frame().y(), home("目标").y, 1e-9) << "bubble on day " << day;
+                    EXPECT_TRUE(apartFromTheBubble(*t)) << "bubble on day " << day;
                 }
             }
         }
