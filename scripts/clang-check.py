@@ -19,12 +19,14 @@ clang's errors, when clang refuses any; 2 when it cannot run.
 import argparse
 import json
 import os
+import queue
 import re
 import resource
 import shlex
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 # Dropped from the g++ commands: g++-only options and warnings as errors.
@@ -172,9 +174,27 @@ def main():
     run = subprocess.Popen([ninja, "-C", work, "-k", "0", "-j", str(jobs)],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                            env=dict(os.environ, NINJA_STATUS=progress + "[%f/%t] "))
+    # A thread hands ninja's lines over, so that a unit that parses for long still gets its line.
+    lines_in = queue.Queue()
+
+    def hand_over():
+        for text in run.stdout:
+            lines_in.put(text)
+        lines_in.put(None)
+
+    threading.Thread(target=hand_over, daemon=True).start()
     refused, report, inside, output = [], [], False, []
-    said_at, said_step = started, 0
-    for line in run.stdout:
+    said_at, said_step, done, total = started, 0, 0, 0
+    while True:
+        try:
+            line = lines_in.get(timeout=max(0.1, said_at + 30 - time.monotonic()))
+        except queue.Empty:
+            said_at = time.monotonic()
+            so_far = f"{done} of {total} parsed" if total else "none parsed yet"
+            print(f"clang check: {so_far} ({said_at - started:.0f} s), still parsing", flush=True)
+            continue
+        if line is None:
+            break
         line = line.rstrip("\n")
         output.append(line)
         if line.startswith("FAILED: "):
