@@ -1,6 +1,7 @@
 # The test command's clang check (scripts/clang-check.py) on a build of one source: it names the
 # source and clang's error when clang refuses what g++ takes (a structured binding named inside a
-# nested lambda), passes once the source is mended, and then parses nothing again.
+# nested lambda), passes once the source is mended, saying how far it is as it goes, and then
+# parses nothing again.
 #
 #   cmake -DROOT=<source tree> -DWORK=<scratch folder> -P cmake/ClangCheckTest.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -53,6 +54,12 @@ check(0 said)
 string(FIND "${said}" "clang accepts all 1 translation units" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the clang check did not pass the mended source:\n${said}")
+endif()
+# It says what it is doing as it goes: minutes of silence on a busy machine read as a hang.
+string(REGEX MATCH "clang check: 1 translation units; parsing [^\n]*\nclang check: 1 of 1 parsed \\([0-9]+ s\\), last [^\n]*Link\\.cpp"
+  progress "${said}")
+if(NOT progress)
+  message(FATAL_ERROR "the clang check did not say how far it was as it went:\n${said}")
 endif()
 # Nothing changed: the stamp stands and nothing is parsed.
 execute_process(COMMAND ${NINJA} -C ${WORK}/build/clang-check -n OUTPUT_VARIABLE plan)

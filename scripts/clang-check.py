@@ -12,17 +12,21 @@ except the test programs' and the benchmarks' (--all takes those too).
 The commands come from BUILD_DIR/compile_commands.json with clang++ in place of the compiler and
 warnings off (clang's set differs from g++'s; only a refusal counts). They are run through a
 ninja file in BUILD_DIR/clang-check/, whose stamps and header dependencies make a second run
-parse only what changed. Exits 1, naming each refused source with clang's errors, when clang
-refuses any; 2 when it cannot run.
+parse only what changed. It prints a line as it starts, one each tenth of the way (and at least
+every 30 s: minutes on two busy cores) and a closing one. Exits 1, naming each refused source with
+clang's errors, when clang refuses any; 2 when it cannot run.
 """
 import argparse
 import json
 import os
+import queue
+import re
 import resource
 import shlex
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 # Dropped from the g++ commands: g++-only options and warnings as errors.
@@ -69,6 +73,28 @@ def clang_arguments(command, work):
             out.append(a)
         i += 1
     return out
+
+
+def parse_progress(status):
+    """(done, total, source) from ninja's "[done/total] clang SOURCE" after the status prefix."""
+    counts, _, description = status.partition("] ")
+    try:
+        done, total = (int(n) for n in counts.lstrip("[").split("/"))
+    except ValueError:
+        return 0, 0, ""
+    source = description[len("clang "):] if description.startswith("clang ") else description
+    return done, total, source
+
+
+def shown(path):
+    """A source as the progress lines name it: a unity batch by its target, any other from the
+    top of the tree when it lies inside."""
+    batch = re.search(r"CMakeFiles/([^/]+)\.dir/Unity/unity_(\d+)_cxx\.cxx$", path)
+    if batch:
+        return f"{batch.group(1)}'s unity batch {batch.group(2)}"
+    top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    rel = os.path.relpath(path, top) if os.path.isabs(path) else path
+    return path if rel.startswith("..") else rel
 
 
 def checked(entry, build, take_all):
@@ -137,32 +163,71 @@ def main():
     with open(os.path.join(work, "build.ninja"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
+    jobs = max(1, options.jobs)
     started = time.monotonic()
     progress = "clang-check progress "
-    run = subprocess.run([ninja, "-C", work, "-k", "0", "-j", str(max(1, options.jobs))],
-                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                         env=dict(os.environ, NINJA_STATUS=progress))
-    seconds = time.monotonic() - started
-    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = usage.ru_utime + usage.ru_stime
-    # ninja prints "FAILED: <stamp>", the command, then clang's errors; the rest is progress.
-    refused, report, inside = [], [], False
-    for line in run.stdout.splitlines():
+    print(f"clang check: {len(entries)} translation units; parsing those changed since the last run "
+          f"with clang++, {jobs} at a time", flush=True)
+    # ninja prints "FAILED: <stamp>", the command, then clang's errors; the rest is progress, a
+    # "[done/total] clang SOURCE" line as each unit is parsed. Read as it comes, so that a long
+    # parse (minutes on two busy cores) says how far it is.
+    run = subprocess.Popen([ninja, "-C", work, "-k", "0", "-j", str(jobs)],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                           env=dict(os.environ, NINJA_STATUS=progress + "[%f/%t] "))
+    # A thread hands ninja's lines over, so that a unit that parses for long still gets its line.
+    lines_in = queue.Queue()
+
+    def hand_over():
+        for text in run.stdout:
+            lines_in.put(text)
+        lines_in.put(None)
+
+    threading.Thread(target=hand_over, daemon=True).start()
+    refused, report, inside, output = [], [], False, []
+    said_at, said_step, done, total = started, 0, 0, 0
+    while True:
+        try:
+            line = lines_in.get(timeout=max(0.1, said_at + 30 - time.monotonic()))
+        except queue.Empty:
+            said_at = time.monotonic()
+            so_far = f"{done} of {total} parsed" if total else "none parsed yet"
+            print(f"clang check: {so_far} ({said_at - started:.0f} s), still parsing", flush=True)
+            continue
+        if line is None:
+            break
+        line = line.rstrip("\n")
+        output.append(line)
         if line.startswith("FAILED: "):
             inside = True
             refused.append(line)
             report.append("")
             continue
-        if line.startswith(progress) or line.startswith("ninja: "):
+        if line.startswith(progress):
+            inside = False
+            done, total, source = parse_progress(line[len(progress):])
+            now = time.monotonic()
+            # A line each tenth of the work, and one at least every 30 s.
+            step = done * 10 // total if total else 0
+            if total and (step > said_step or now - said_at >= 30 or done == total):
+                said_at, said_step = now, step
+                refusals = f", {len(refused)} refused" if refused else ""
+                print(f"clang check: {done} of {total} parsed ({now - started:.0f} s{refusals}), last {shown(source)}",
+                      flush=True)
+            continue
+        if line.startswith("ninja: "):
             inside = False
             continue
         if inside and not line.startswith("cd "):
             report.append(line)
-    if run.returncode == 0:
+    returncode = run.wait()
+    seconds = time.monotonic() - started
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = usage.ru_utime + usage.ru_stime
+    if returncode == 0:
         print(f"clang check: clang accepts all {len(entries)} translation units ({seconds:.0f} s, {cpu:.0f} s of CPU)")
         return 0
     if not refused:
-        print(run.stdout, file=sys.stderr)
+        print("\n".join(output), file=sys.stderr)
         print("clang check: ninja failed before parsing anything", file=sys.stderr)
         return 2
     print("\n".join(report), file=sys.stderr)

@@ -36,6 +36,11 @@ ZREnergyService& ZREnergyService::sharedService() {
 
 void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& info,
                                            uint64_t type) {
+    if (auto a = achievementWithCard(card, info, type)) kAchievementNotification.post(a);
+}
+
+std::shared_ptr<ZREnergyAchievement> ZREnergyService::achievementWithCard(const std::shared_ptr<ZRCalendarCard>& card,
+                                                                          const phone::Json& info, uint64_t type) {
     auto a = std::make_shared<ZREnergyAchievement>();
     a->card = card;
     a->type = type;
@@ -63,7 +68,7 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
             }
             break;
         case ZREnergyCardTypeWalk:
-            if (a->newEnergy == 0) return;
+            if (a->newEnergy == 0) return nullptr;
             a->messages.push_back(
                 {true, zrTextFormat("达成了%ld步目标",
                                     static_cast<long>(card && card->walkResult ? card->walkResult->targetValue : 0))});
@@ -83,7 +88,7 @@ void ZREnergyService::handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>
             }
             break;
     }
-    kAchievementNotification.post(a);
+    return a;
 }
 
 void ZREnergyService::handleEnergyWithWeightCard(const std::shared_ptr<ZRCalendarCard>&) {

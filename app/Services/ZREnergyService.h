@@ -28,6 +28,10 @@ public:
     // `info` may be null (no game result): every number reads 0 and every flag NO. A walk
     // check-in that earned no energy posts nothing.
     void handleEnergyWithCard(const std::shared_ptr<ZRCalendarCard>& card, const phone::Json& info, uint64_t type);  // a ZREnergyCardType
+    // The achievement handleEnergyWithCard announces, without announcing it; nullptr where it
+    // posts nothing.
+    std::shared_ptr<ZREnergyAchievement> achievementWithCard(const std::shared_ptr<ZRCalendarCard>& card,
+                                                             const phone::Json& info, uint64_t type);
     void handleEnergyWithWeightCard(const std::shared_ptr<ZRCalendarCard>& card);
 
 private:

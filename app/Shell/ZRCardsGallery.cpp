@@ -1,4 +1,6 @@
 // Gallery states of the punch-card screens, with a demo user whose common cards are stored.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,8 +58,9 @@ namespace {
 const std::vector<std::string> kCardsGalleryCommonIds = {"100", "101", "102", "103", "104", "105",
                                                           "106", "109", "110", "111", "112", "116"};
 
-// A logged-in demo user with `count` of the demo common cards (and one custom card).
-void cardsGalleryLogIn(size_t count) {
+// A logged-in demo user with `count` of the demo common cards and one custom card, 读书 in
+// minutes (10001), which is also the last common card when `customIsCommon`.
+void cardsGalleryLogIn(size_t count, bool customIsCommon = false) {
     ZRDataMigration::install();
     ZRWeightService::installInDataService();
     auto user = std::make_shared<ZRUser>();
@@ -85,6 +88,15 @@ void cardsGalleryLogIn(size_t count) {
         c->unit = card->unit;
         c->icon = card->icon;
         c->order = int64_t(i);
+        common.push_back(c);
+    }
+    if (customIsCommon) {
+        auto c = std::make_shared<ZRCommonCard>();
+        c->cardId = custom->cardId;
+        c->name = custom->name;
+        c->unit = custom->unit;
+        c->icon = custom->icon;
+        c->order = int64_t(common.size());
         common.push_back(c);
     }
     ds.addObjects(common);
@@ -129,25 +141,32 @@ std::shared_ptr<ZRPunchCardView> cardsGalleryPanel(phone::Window& w, uint64_t di
     return panel;
 }
 
+// The value entry of `cardId` opened from the grid, as a user gets there: the grid turned to the
+// card's page, the card tapped, then `keys` typed.
 std::shared_ptr<ZRPunchCardDetailView> cardsGalleryEntry(phone::Window& w, const std::string& cardId,
                                                          const std::vector<std::string>& keys) {
-    cardsGalleryLogIn(12);
+    cardsGalleryLogIn(12, ZRCalendarCard::isCustomCardId(cardId));
     auto panel = cardsGalleryPanel(w, 0);
     panel->punchButton()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
     phone::RunLoop::main().advance(1);
     auto* grid = panel->collectionView();
-    for (const auto& item : grid->cardViews())
-        if (item->card() && item->card()->cardId == cardId) grid->punchCardDidSelect(*item);
+    const auto& items = grid->cardViews();
+    auto item = std::find_if(items.begin(), items.end(),
+                             [&](const auto& v) { return v->card() && v->card()->cardId == cardId; });
+    if (item == items.end()) ZRGallery::unreached("card " + cardId + " is not on the punch grid");
+    const double page = grid->scrollView()->bounds().width();
+    grid->scrollView()->setContentOffset(phone::Point(std::floor((*item)->frame().x() / page) * page, 0));
+    grid->punchCardDidSelect(**item);
     phone::RunLoop::main().advance(1);
-    for (auto* v : panel->subviews().back().get() ? std::vector<phone::View*>{panel->subviews().back().get()}
-                                                  : std::vector<phone::View*>{}) {
-        auto* entry = dynamic_cast<ZRPunchCardDetailView*>(v);
-        if (!entry) continue;
-        for (const auto& k : keys)
-            if (auto* key = entry->key(k)) entry->buttonClick(*key);
-        return std::static_pointer_cast<ZRPunchCardDetailView>(v->shared_from_this());
+    auto entry = std::dynamic_pointer_cast<ZRPunchCardDetailView>(panel->subviews().back());
+    if (!entry || !entry->card || entry->card->cardId != cardId)
+        ZRGallery::unreached("tapping card " + cardId + " on the grid opened no value entry for it");
+    for (const auto& k : keys) {
+        auto* key = entry->key(k);
+        if (!key) ZRGallery::unreached("the value entry has no key \"" + k + "\"");
+        entry->buttonClick(*key);
     }
-    return nullptr;
+    return entry;
 }
 
 // The search panel over the grid with `text` typed.
@@ -159,7 +178,8 @@ std::shared_ptr<ZRSearchCardView> cardsGallerySearch(phone::Window& w, const std
     panel->collectionView()->searchControl()->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
     phone::RunLoop::main().advance(0.5);
     auto search = std::dynamic_pointer_cast<ZRSearchCardView>(panel->subviews().back());
-    if (search && !text.empty()) search->textField()->insertText(text);
+    if (!search) ZRGallery::unreached("the grid's search field opened no search panel");
+    if (!text.empty()) search->textField()->insertText(text);
     return search;
 }
 

@@ -88,7 +88,7 @@ const KnownClip kKnownClips[] = {
     {"累计跑步", "timeline counters: 10 high in bold 11"},
     {"版本升级 ", "new version popup's title: 100 x 20 in system 18, a version name past 2 characters"},
     {"连续打卡", "ranking footer's text: 200 x 15 with its \"15\" in system 16"},
-    {"离目标还差4.6kg", "energy popup's 200-point pill: a longer line ends in \"...\""},
+    {"打了一张体重卡，", "energy popup's headline: 16 high in bold 15, the full-width comma's tail 0.6 below"},
 };
 
 bool isKnownClip(const std::string& text) {
@@ -269,6 +269,8 @@ phone::ImagePtr ZRGallery::render(const State& state, const std::string& dataFol
             picture = phone::Window::renderScreen(kScale);
             for (phone::Window* w : phone::Application::shared().visibleWindowsBackToFront())
                 for (auto& clip : clippedLabels(*w)) errors.push_back(std::move(clip));
+        } catch (const Unreached& e) {
+            errors.push_back(std::string("state not reached: ") + e.what());
         } catch (const std::exception& e) {
             errors.push_back(std::string("exception: ") + e.what());
         }

@@ -5,6 +5,7 @@
 // nothing was logged at error level while it was built and shown (a missing image logs one), and
 // every label shows its whole text: measured with the label's own font, line count and wrapping,
 // a text that needs more lines, or a wider or taller frame, than its label has fails the state.
+// So does a build that cannot get to what the state's name says (`unreached`).
 //
 // Each state starts from a fresh UI on the virtual clock at a fixed moment (2017-06-15 12:00 in
 // Shanghai), a visible key window with a white root screen, and its own empty data folder;
@@ -12,6 +13,7 @@
 // picture is taken.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,14 @@ public:
         std::vector<std::string> errors;
         bool ok() const { return !file.empty() && !blank && errors.empty(); }
     };
+
+    // What a state's build throws when it cannot get to what its name says (a card that is not
+    // on the grid, a key that is not on the pad): the state fails with the reason instead of
+    // quietly showing another state.
+    struct Unreached : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    [[noreturn]] static void unreached(const std::string& why) { throw Unreached(why); }
 
     static ZRGallery& shared();
 

@@ -106,7 +106,7 @@ std::string gameGalleryCachedFace(int face) {
 void gameGalleryMapState(bool pastFuzhou = false, int energy = 800) {
     gameGalleryLogIn();
     auto folder = ZRDataService::sharedService().currentUserPath();
-    if (!folder) return;
+    if (!folder) ZRGallery::unreached("no user folder for the game's state");
     const phone::Json state = {{"logoUrl", ""}, {"sex", 1}, {"newUser", false}, {"maxEnergy", 4000},
                                {"isPopup", false},
                                {"mapInfo", {{"cityId", pastFuzhou ? 13 : 12}, {"nextCityId", pastFuzhou ? 14 : 13},

@@ -40,6 +40,7 @@ void runResultGalleryUser() {
 
 std::shared_ptr<ZRRunningResultViewController2> runResultGalleryScreen(phone::Window& w,
                                                                        std::shared_ptr<ZRRunningResult> result) {
+    if (!result) ZRGallery::unreached("no run result to show (the sample track did not read)");
     phone::UserDefaults::standard().setBool(ZRRunningResultViewController2::kPointTipsKey, true);
     if (!ZRDataService::sharedService().user()) runResultGalleryUser();
     auto screen = std::make_shared<ZRRunningResultViewController2>();
@@ -61,7 +62,7 @@ void runResultGalleryStoredRuns() {
     int n = 0;
     for (double h : hours) {
         auto run = ZRRunResultDemoData::sampleOutdoorResult();
-        if (!run) return;
+        if (!run) ZRGallery::unreached("no sample run (resources/tracks/sample_run.gpx) to store");
         const double shift = ZRGallery::kTime * 1000 + h * 3600000 - run->endTime;
         run->resultId = "gallery-run-" + std::to_string(n++);
         run->startTime += shift;
@@ -85,7 +86,7 @@ std::shared_ptr<ZRNavigationController> runResultGalleryNavigation(phone::Window
 // The sample run's track on a square of map, as the screenshot layout's picture.
 phone::ImagePtr runResultGalleryTrackPicture(double side) {
     auto run = ZRRunResultDemoData::sampleOutdoorResult();
-    if (!run || run->gpsRecords.empty()) return nullptr;
+    if (!run || run->gpsRecords.empty()) ZRGallery::unreached("no sample run (resources/tracks/sample_run.gpx) to draw");
     std::vector<phone::Coordinate> track;
     phone::Coordinate sw{90, 180}, ne{-90, -180};
     for (const auto& p : run->gpsRecords) {

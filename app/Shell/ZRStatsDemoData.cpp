@@ -68,11 +68,14 @@ void ZRStatsDemoData::store(const Options& options) {
     int weighIns = 0;
     for (int back = options.days - 1; back >= 0; --back) {
         phone::Date day = calendar.dateByAdding(phone::Calendar::Unit::Day, -back, today).addingTimeInterval(8 * 3600);
-        if (options.walks && random.range(0, 9) < 8) {
+        const bool walked = options.walks && random.range(0, 9) < 8;
+        const int steps = walked ? random.range(2500, 15000) : 0;
+        const bool todaySet = back == 0 && options.todaySteps > 0;
+        if (walked || todaySet) {
             auto card = demoCard("1", "计步", day, 0);
             auto walk = std::make_shared<ZRWalkResult>();
             walk->resultId = card->resultId;
-            walk->currentValue = random.range(2500, 15000);
+            walk->currentValue = todaySet ? options.todaySteps : steps;
             walk->targetValue = 10000;
             walk->setDistance(walk->currentValue * 0.62);
             walk->setBeginDate(helper.beginTimeCurrentDate(day));

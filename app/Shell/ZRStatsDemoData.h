@@ -11,6 +11,8 @@ public:
         bool walks = true, cards = true, runs = true, weighIns = true;
         // A weight target (from 76 to 68 kg, begun 40 days ago, ending in 50 days).
         bool target = true;
+        // Above 0: today's walk counts these steps of its 10000 (the rest of the history as ever).
+        int todaySteps = 0;
     };
     // Registers the records, logs the demo user in and stores the history.
     static void logInDemoUser(double profileWeight = 64.5, int64_t height = 170);

@@ -3,6 +3,12 @@
 #include <memory>
 
 #include "app/Shell/ZRGallery.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
+#include "app/Services/ZREnergyService.h"
+#include "app/Records/ZRRunningResult.h"
+#include "app/Records/ZRCardResult.h"
+#include "app/DataCenter/ZRDataService.h"
+#include "app/Category/ZRDateHelper.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Services/ZRCalorieStatisticalService.h"
 #include "app/Services/ZRRunningStatisticalService.h"
@@ -56,21 +62,48 @@ std::shared_ptr<VC> statsGalleryPush(phone::Window& w, const ZRStatsDemoData::Op
     return screen;
 }
 
-// An energy popup through the popup queue.
-void statsGalleryEnergy(uint64_t type, int64_t earned, int64_t total, bool cheat, bool limit,
-                        std::vector<ZREnergyAchievementMessage> lines, std::optional<std::string> description) {
-    ZRStatsDemoData::logInDemoUser();
-    auto a = std::make_shared<ZREnergyAchievement>();
-    a->card = ZRCardService::sharedService().getCardWithId("100");
-    a->type = type;
-    a->newEnergy = earned;
-    a->currentEnergy = total < 0 ? a->maxEnergy() : total;
-    a->isCheat = cheat;
-    a->cardLimit = limit;
-    a->title = "打了一张健身卡, 连续打卡5天";
-    a->messages = std::move(lines);
-    a->desTitle = std::move(description);
+// Check-ins of 散步 on the `days` days before today: today's check-in makes one more in a row.
+void statsGalleryDaysBefore(int days) {
+    std::vector<std::shared_ptr<phone::Object>> cards;
+    for (int back = 1; back <= days; ++back) {
+        auto card = ZRCardService::sharedService().getCardWithId("104");
+        const phone::Date day = phone::Date::now().addingTimeInterval(-86400.0 * back);
+        card->type = ZRCalendarCard::ZRCalendarCardTypePunch;
+        card->punchSucceed = true;
+        card->timeIntervalSince1970 = day.timeIntervalSince1970();
+        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
+        cards.push_back(card);
+    }
+    ZRDataService::sharedService().addObjects(cards);
+}
+
+// Today's check-in of the catalogue card `cardId`: `value` in its unit, its calories as the
+// value entry figures them.
+std::shared_ptr<ZRCalendarCard> statsGalleryCheckIn(const std::string& cardId, int64_t value) {
+    auto card = ZRCardService::sharedService().getCardWithId(cardId);
+    card->type = ZRCalendarCard::ZRCalendarCardTypePunch;
+    card->punchSucceed = true;
+    card->timeIntervalSince1970 = phone::Date::now().timeIntervalSince1970();
+    card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()));
+    card->cardResult = std::make_shared<ZRCardResult>();
+    card->cardResult->resultId = card->resultId;
+    card->cardResult->value = static_cast<double>(value);
+    card->cardResult->unit = card->unit;
+    card->calories = ZRValueMatchDescriptionService::sharedService().calorieWithCardId(cardId, value);
+    return card;
+}
+
+// The energy popup of an uploaded check-in as the home screen shows it: the achievement the
+// energy service makes of the card and the reply's "game_result", so that its headline, lines
+// and description all come from that one check-in, after four days in a row before it.
+void statsGalleryEnergy(const std::shared_ptr<ZRCalendarCard>& card, uint64_t type, const phone::Json& gameResult) {
+    auto a = ZREnergyService::sharedService().achievementWithCard(card, gameResult, type);
+    if (!a) ZRGallery::unreached("the energy service makes no popup of that check-in");
     ZRPopupQueue::sharedQueue().addView(std::make_shared<ZRCardEnergyView>(a));
+}
+
+phone::Json statsGalleryGameResult(int64_t earned, int64_t total) {
+    return {{"energy", earned}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
 }
 
 // One week's chart as the statistics page shows it, for weeks the demo history need not hold.
@@ -93,6 +126,13 @@ void registerStatsGalleryStates(ZRGallery& g) {
     g.add("statistics", "calories", [full](phone::Window& w) { statsGalleryScreen(w, 0, full); }, 3);
     g.add("statistics", "running", [full](phone::Window& w) { statsGalleryScreen(w, 1, full); }, 3);
     g.add("statistics", "steps", [full](phone::Window& w) { statsGalleryScreen(w, 2, full); }, 3);
+    // Today the week's highest day, over its target: its bubble stands where the target label
+    // would, and the label moves along its line.
+    g.add("statistics", "steps-today-over-target", [full](phone::Window& w) {
+        auto data = full;
+        data.todaySteps = 12800;
+        statsGalleryScreen(w, 2, data);
+    }, 3);
     g.add("statistics", "weight-target", [full](phone::Window& w) { statsGalleryScreen(w, 3, full); }, 3);
     g.add("statistics", "weight-no-target", [full](phone::Window& w) {
         auto data = full;
@@ -139,20 +179,59 @@ void registerStatsGalleryStates(ZRGallery& g) {
     });
     g.add("weight-target-overview", "in-force", [full](phone::Window& w) { statsGalleryPush<ZRTargetWeightViewController2>(w, full); });
     g.add("energy-popup", "energy-gained", [](phone::Window&) {
-        statsGalleryEnergy(0, 250, 1200, false, false, {{true, "运动了30分钟"}}, std::string("消耗了2块披萨的热量"));
+        ZRStatsDemoData::logInDemoUser();
+        statsGalleryDaysBefore(4);
+        statsGalleryEnergy(statsGalleryCheckIn("100", 30), ZREnergyCardTypeNormal, statsGalleryGameResult(250, 1200));
     }, 3);
     g.add("energy-popup", "counting", [](phone::Window&) {
-        statsGalleryEnergy(0, 250, 1200, false, false, {{true, "运动了30分钟"}}, std::string("消耗了2块披萨的热量"));
+        ZRStatsDemoData::logInDemoUser();
+        statsGalleryDaysBefore(4);
+        statsGalleryEnergy(statsGalleryCheckIn("100", 30), ZREnergyCardTypeNormal, statsGalleryGameResult(250, 1200));
     }, 0.9);
     g.add("energy-popup", "pool-full", [](phone::Window&) {
-        statsGalleryEnergy(0, 40, -1, false, false, {{true, "完成了20个"}}, std::string("消耗了1颗花生的热量"));
+        ZRStatsDemoData::logInDemoUser();
+        statsGalleryDaysBefore(4);
+        statsGalleryEnergy(statsGalleryCheckIn("101", 20), ZREnergyCardTypeNormal,
+                           statsGalleryGameResult(40, ZREnergyAchievement().maxEnergy()));
     }, 3);
+    // A weigh-in 0.4 kg under yesterday's: the weight card's own headline and line.
     g.add("energy-popup", "data-uploaded", [](phone::Window&) {
-        statsGalleryEnergy(3, 30, 900, false, false,
-                           {{true, "体重比上次减轻了0.4kg"}, {true, "离目标还差4.6kg，继续加油，你是最棒的！"}}, std::nullopt);
+        ZRStatsDemoData::logInDemoUser();
+        statsGalleryDaysBefore(4);
+        std::shared_ptr<ZRCalendarCard> today;
+        std::vector<std::shared_ptr<phone::Object>> objects;
+        for (const auto& [back, kg] : {std::pair{1, 66.8}, std::pair{0, 66.4}}) {
+            auto card = ZRCardService::sharedService().getWeightCard();
+            const phone::Date day = phone::Date::now().addingTimeInterval(-86400.0 * back - 60);
+            card->type = ZRCalendarCard::ZRCalendarCardTypePunch;
+            card->punchSucceed = true;
+            card->timeIntervalSince1970 = day.timeIntervalSince1970();
+            card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
+            card->weightResult = std::make_shared<ZRWeightResult>();
+            card->weightResult->resultId = card->resultId;
+            card->weightResult->currentValue = kg;
+            card->weightResult->setCurrentDate(day);
+            objects.push_back(card);
+            objects.push_back(card->weightResult);
+            today = card;
+        }
+        ZRDataService::sharedService().addObjects(objects);
+        statsGalleryEnergy(today, ZREnergyCardTypeWeight, statsGalleryGameResult(30, 900));
     }, 3);
+    // A 5 km run the server took for a ride: its lines are the reply's own.
     g.add("energy-popup", "cheating", [](phone::Window&) {
-        statsGalleryEnergy(2, 0, 900, true, false, {{false, "配速过快，疑似骑车"}, {true, "完成了5公里"}}, std::nullopt);
+        ZRStatsDemoData::logInDemoUser();
+        statsGalleryDaysBefore(4);
+        auto card = ZRCardService::sharedService().getRunCard();
+        card->punchSucceed = true;
+        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now()));
+        card->runResult = std::make_shared<ZRRunningResult>();
+        card->runResult->distance = 5.02;
+        card->runResult->totalTime = 780;
+        auto reply = statsGalleryGameResult(0, 900);
+        reply["isCheat"] = true;
+        reply["messages"] = {{{"mark", false}, {"message", "配速过快，疑似骑车"}}, {{"mark", true}, {"message", "完成了5公里"}}};
+        statsGalleryEnergy(card, ZREnergyCardTypeRun, reply);
     }, 3);
     g.add("weight-entry", "with-target", [full](phone::Window& w) {
         statsGalleryClear();

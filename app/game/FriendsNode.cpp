@@ -51,6 +51,9 @@ quillon::ui::ImageView* showRoundAvatar(quillon::ui::Widget* roleTop, quillon::u
     clip->setInverted(false);
     clip->setAlphaThreshold(0);
     roleTop->addChild(clip, -1);
+    // A white disc under the photo: a picture with clear parts, or none that loads, leaves the
+    // marker's window white instead of showing the map through it.
+    if (auto* backdrop = quillon::Sprite::create("circle_temp.png")) clip->addChild(backdrop, 0);
     avatar = quillon::ui::ImageView::create(shown);
     if (!avatar) return nullptr;
     if (texture) avatar->setScale(coverScale(texture));

@@ -103,16 +103,34 @@ void ZRChartLineView::placeTexts(bool animated) {
     for (size_t i = 1; i < allPointsArr_.size(); ++i) ink.boxes.push_back(ZRChartParts::ringFrame(allPointsArr_[i]));
     for (size_t i = 0; i + 1 < allPointsArr_.size(); ++i)
         ink.strokes.push_back(ZRChartParts::segmentPath(allPointsArr_[i], allPointsArr_[i + 1], chartLineType != 0));
-    if (bubbleFrame_) ink.boxes.push_back(*bubbleFrame_);
+    // A label beside the bubble at its height keeps a word's width from it, or the two read as
+    // one ("目标 6600步").
+    constexpr double kBesideBubble = 10;
+    ZRChartParts::Ink bubbleOnly, alongInk = ink;
+    if (bubbleFrame_) {
+        ink.boxes.push_back(*bubbleFrame_);
+        bubbleOnly.boxes.push_back(bubbleFrame_->inset(-kBesideBubble, 0));
+        alongInk.boxes.push_back(bubbleOnly.boxes.back());
+    }
     // Between the chart's top and the day titles.
     const double bottom = frame().height() - 19;
     for (auto& group : texts_) {
         std::vector<phone::Rect> inks;
         for (size_t i = 0; i < group.layers.size(); ++i)
             inks.push_back(ZRChartParts::smallTextInk(group.homes[i], group.layers[i]->string()));
-        const double dy = ZRChartParts::clearShift(inks, ink, 0, bottom);
+        double dx = 0, dy = 0;
+        if (group.alongLine) {
+            // Off its line's height it would name whatever it stands beside (a bubble's value
+            // read "目标 6600步"): it slides along the line, clear of everything where it can be,
+            // and at least off the bubble.
+            std::optional<double> slide = ZRChartParts::clearSlide(inks, alongInk, 0, screenWidth());
+            if (!slide && bubbleFrame_) slide = ZRChartParts::clearSlide(inks, bubbleOnly, 0, screenWidth());
+            dx = slide.value_or(0);
+        } else {
+            dy = ZRChartParts::clearShift(inks, ink, 0, bottom);
+        }
         for (size_t i = 0; i < group.layers.size(); ++i) {
-            const phone::Rect to = group.homes[i].offset(0, dy);
+            const phone::Rect to = group.homes[i].offset(dx, dy);
             auto& layer = *group.layers[i];
             if (animated) {
                 layer.setFrame(to);
@@ -212,7 +230,7 @@ void ZRChartLineView::drawTargetLine(const phone::Json& values) {
         drawTargetLineWithStartPoint({(j - 1) * w / 7, y}, {j * w / 7, y});
         if (!copy.empty() && j == copy.size() - 1) {
             const phone::Rect home((j - 1) * w / 7, y - 12 - 5, w / 7, 12);
-            texts_.push_back(TextGroup{{drawTextWithFrame(home, "目标")}, {home}});
+            texts_.push_back(TextGroup{{drawTextWithFrame(home, "目标")}, {home}, true});
         }
     }
 }

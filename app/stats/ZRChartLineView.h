@@ -78,7 +78,8 @@ private:
     std::shared_ptr<phone::TextLayer> drawTextWithFrame(const phone::Rect& frame, const std::string& text);
     static std::shared_ptr<phone::BasicAnimation> textAnimation(const phone::Rect& frame, const std::string& text);
     // Moves each group of texts just clear of the line, the rings and the bubble (where it is,
-    // or will be once the line reaches the highest day); `animated`: the texts' way in starts.
+    // or will be once the line reaches the highest day): the average's up or down, the target
+    // label along its line, and never onto the bubble; `animated`: the texts' way in starts.
     void placeTexts(bool animated);
     void addPoint(phone::Point p, int64_t index);
     double screenWidth() const;
@@ -92,6 +93,8 @@ private:
     struct TextGroup {
         std::vector<std::shared_ptr<phone::TextLayer>> layers;
         std::vector<phone::Rect> homes;
+        // Moves sideways, keeping the height of the line it names.
+        bool alongLine = false;
     };
     std::vector<TextGroup> texts_;
     std::optional<phone::Rect> bubbleFrame_;

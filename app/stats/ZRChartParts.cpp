@@ -231,27 +231,45 @@ bool ZRChartParts::Ink::meets(const phone::Rect& area) const {
     return false;
 }
 
-double ZRChartParts::clearShift(const std::vector<phone::Rect>& inks, const Ink& ink, double top, double bottom) {
+namespace {
+
+// The least move of the texts `inks` along one axis (dx or dy) that keeps them 2 points clear of
+// `ink` and inside [lo, hi] on that axis: 0 when they are clear where they stand, none when no
+// move clears them. Half a point at a time, the nearer side first.
+std::optional<double> chartTextClearMove(const std::vector<phone::Rect>& inks, const ZRChartParts::Ink& ink,
+                                         bool sideways, double lo, double hi) {
     constexpr double kGap = 2;
-    if (inks.empty()) return 0;
-    double lo = inks.front().minY(), hi = inks.front().maxY();
+    if (inks.empty()) return 0.0;
+    auto low = [&](const phone::Rect& r) { return sideways ? r.minX() : r.minY(); };
+    auto high = [&](const phone::Rect& r) { return sideways ? r.maxX() : r.maxY(); };
+    double from = low(inks.front()), to = high(inks.front());
     for (const auto& r : inks) {
-        lo = std::min(lo, r.minY());
-        hi = std::max(hi, r.maxY());
+        from = std::min(from, low(r));
+        to = std::max(to, high(r));
     }
-    auto clearAt = [&](double dy) {
-        if (lo + dy < top || hi + dy > bottom) return false;
+    auto clearAt = [&](double d) {
+        if (from + d < lo || to + d > hi) return false;
         for (const auto& r : inks)
-            if (ink.meets(r.offset(0, dy).inset(-kGap, -kGap))) return false;
+            if (ink.meets(r.offset(sideways ? d : 0, sideways ? 0 : d).inset(-kGap, -kGap))) return false;
         return true;
     };
-    if (clearAt(0)) return 0;
-    // Half a point at a time, the nearer side first: the least move that reads clear.
-    for (double d = 0.5; d <= bottom - top; d += 0.5) {
+    if (clearAt(0)) return 0.0;
+    for (double d = 0.5; d <= hi - lo; d += 0.5) {
         if (clearAt(-d)) return -d;
         if (clearAt(d)) return d;
     }
-    return 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
+double ZRChartParts::clearShift(const std::vector<phone::Rect>& inks, const Ink& ink, double top, double bottom) {
+    return chartTextClearMove(inks, ink, false, top, bottom).value_or(0);
+}
+
+std::optional<double> ZRChartParts::clearSlide(const std::vector<phone::Rect>& inks, const Ink& ink, double left,
+                                               double right) {
+    return chartTextClearMove(inks, ink, true, left, right);
 }
 
 void ZRChartParts::removeSubviewsWithTag(phone::View& chart, int tag) {

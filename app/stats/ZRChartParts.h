@@ -4,6 +4,7 @@
 // bubble. Main thread.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct ZRChartParts {
     // (2 points kept between) and all stay between `top` and `bottom`; 0 when they are clear
     // where they stand, or when no move clears them.
     static double clearShift(const std::vector<phone::Rect>& inks, const Ink& ink, double top, double bottom);
+    // The same sideways: how far to move the texts left or right, the least, so that none of them
+    // meets `ink` and all stay between `left` and `right`; none when no move clears them.
+    static std::optional<double> clearSlide(const std::vector<phone::Rect>& inks, const Ink& ink, double left,
+                                            double right);
 
     // Removes every direct subview with the tag.
     static void removeSubviewsWithTag(phone::View& chart, int tag);

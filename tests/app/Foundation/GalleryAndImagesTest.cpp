@@ -74,6 +74,14 @@ TEST_F(GalleryTest, EveryStateRendersAPictureWithoutErrors) {
     ZRGallery::shared().render(cut, folder + "/.data", lines);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("clipped label \"有尚未结束的跑步\""), std::string::npos) << lines[0];
+    // And a state whose build cannot get to what its name says, which would show another.
+    ZRGallery::State unreached{"test", "unreached", [](phone::Window&) {
+        ZRGallery::unreached("card 10001 is not on the punch grid");
+    }, 0};
+    lines.clear();
+    ZRGallery::shared().render(unreached, folder + "/.data", lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "state not reached: card 10001 is not on the punch grid");
     std::error_code ec;
     fs::remove_all(folder, ec);
     // render() put the process-wide logger back on the console; the fixture's sink goes on.

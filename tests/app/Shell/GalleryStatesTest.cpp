@@ -4,12 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
+#include "app/Records/ZRCalendarCard.h"
+#include "app/Services/ZREnergyAchievement.h"
+#include "app/Services/ZRStatisticalService.h"
+#include "app/cards/ZRPunchCardDetailView.h"
+#include "app/cards/ZRPunchCardKeyboardView.h"
 #include "app/cards/ZRPunchCardView.h"
 #include "app/game/BaseLayer.h"
 #include "app/game/MainScene.h"
 #include "app/game/MapLayer.h"
 #include "app/game/ZRGameMapViewController.h"
+#include "app/stats/ZRCardEnergyView.h"
+#include "app/stats/ZREnergyContentView.h"
+#include "app/stats/ZREnergyLabel.h"
 #include "phone/ui/AnimationDriver.h"
 #include "phone/ui/Button.h"
 #include "phone/ui/NavigationController.h"
@@ -93,6 +102,53 @@ TEST_F(GalleryStatesTest, TheEnergyEmptyPanelLiesOverAPoolWithoutEnergy) {
     EXPECT_EQ(screen->mainScene->mapLayer->getEnergyValue(), 0);
     ASSERT_TRUE(hud.getEnergyText());
     EXPECT_EQ(hud.getEnergyText()->getString(), "0");
+}
+
+// The value entry of the custom card, from the grid's second page: its keypad, 90 minutes typed.
+TEST_F(GalleryStatesTest, TheCustomCardsValueEntryShowsItsKeypadWithTheValueTyped) {
+    show("value-entry-custom-hours");
+    auto* entry = find<ZRPunchCardDetailView>(*shown);
+    ASSERT_TRUE(entry) << "no value entry on screen";
+    ASSERT_TRUE(entry->card);
+    EXPECT_EQ(entry->card->cardId, "10001");
+    EXPECT_EQ(entry->value(), "90");
+    EXPECT_EQ(entry->unitLabel()->text(), "分钟");
+    EXPECT_FALSE(entry->keyboardView()->isHidden());
+}
+
+// Each energy popup is one check-in's: the look its name says, a headline naming the card and the
+// days in a row the history holds, and lines whose amounts are in the card's own unit.
+TEST_F(GalleryStatesTest, EachEnergyPopupsTextsAreThoseOfOneCheckIn) {
+    const std::pair<const char*, uint64_t> states[] = {{"energy-popup-energy-gained", ZREnergyContentTypeNormal},
+                                                       {"energy-popup-counting", ZREnergyContentTypeNormal},
+                                                       {"energy-popup-pool-full", ZREnergyContentTypeFull},
+                                                       {"energy-popup-data-uploaded", ZREnergyContentTypeUploaded},
+                                                       {"energy-popup-cheating", ZREnergyContentTypeCheat}};
+    const std::regex days("连续打卡([0-9]+)天"), amount("([0-9]+(\\.[0-9]+)?)([^0-9.]+)$");
+    for (const auto& [state, look] : states) {
+        SCOPED_TRACE(state);
+        show(state);
+        auto* popup = find<ZRCardEnergyView>(*shown);
+        ASSERT_TRUE(popup);
+        const ZREnergyAchievement& a = *popup->achievement();
+        ASSERT_TRUE(a.card);
+        EXPECT_EQ(ZRCardEnergyView::contentTypeFor(a), look);
+        const std::string title = popup->titleLabel()->text();
+        EXPECT_NE(title.find("打了一张" + a.card->name + "卡"), std::string::npos) << title;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(title, m, days)) << title;
+        EXPECT_EQ(std::stoll(m[1]), ZRStatisticalService::shareInstance().continuePunchDays()) << title;
+        EXPECT_FALSE(popup->lineViews().empty());
+        for (const auto& line : popup->lineViews()) {
+            if (std::regex_search(line->text(), m, amount)) {
+                EXPECT_EQ(m[3].str(), a.card->unit) << line->text();
+            }
+        }
+        // The next state from a fresh start, as the gallery gives each.
+        shown.reset();
+        phone::RunLoop::main().advance(0.1);
+        ZRGallery::resetEnvironment(root);
+    }
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "app/game/GameReplyReader.h"
 #include "app/game/GameImageDownload.h"
 #include "app/game/MainScene.h"
+#include "app/game/MapFriendInfo.h"
 #include "app/game/MapLayer.h"
 #include "app/game/PopupLayer.h"
 #include "app/game/ZRGameMapBridge.h"
 #include "phone/foundation/NotificationCenter.h"
+#include "quillon/2d/QLLayer.h"
 #include "quillon/2d/QLSprite.h"
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/QLImage.h"
@@ -356,6 +358,56 @@ TEST_F(MapLayerTest, companionsAreRebuiltFromTheFileAndOverlappingOnesAreTappedT
     const std::string emptyLog = ::testing::internal::GetCapturedStdout();
     EXPECT_TRUE(map->getFriends().empty());
     EXPECT_NE(emptyLog.find("game_friends_show data parse error: 1 "), std::string::npos) << emptyLog;
+}
+
+// A marker is opaque from its photo's middle to its white ring: over a magenta ground, with no
+// photo, with one whose half is clear and in both pictures (sex 2 and the other), nothing inside
+// the ring shows the ground. The window at roleTop's (85, 85) is where the photo is cut round.
+TEST_F(MapLayerTest, aCompanionsMarkerIsOpaqueInsideItsRing) {
+    const std::string clearHalf = "http://127.0.0.1:9/face/clear-half.png";
+    fs::create_directories(files.writable + "friendsPhoto");
+    ASSERT_NO_FATAL_FAILURE(quillon::testing::drawPng(files.writable + "friendsPhoto/" + imageFileNameForUrl(clearHalf),
+                                                      120, 120, "-fill '#3366CC' -draw 'rectangle 60,0 119,119'"));
+    quillon::FileUtils::getInstance()->purgeCachedEntries();
+    constexpr uint32_t kGround = 0xFF00FFFF;
+    auto* scene = quillon::Scene::create();
+    scene->addChild(quillon::LayerColor::create(quillon::Color4B(255, 0, 255, 255), 750, 1334));
+    struct Marker {
+        const char* what;
+        std::string face;
+        int sex;
+        Vec2 at;
+    } markers[] = {{"no photo, sex 2", "", 2, {200, 300}},
+                   {"no photo", "", 1, {550, 300}},
+                   {"a photo half clear, sex 2", clearHalf, 2, {200, 800}},
+                   {"a photo half clear", clearHalf, 1, {550, 800}}};
+    std::vector<FriendsNode*> nodes;
+    for (const auto& m : markers) {
+        auto info = std::make_unique<MapFriendInfo>();
+        info->accountId = m.what;
+        info->userFace = m.face;
+        info->sex = m.sex;
+        FriendsNode* node = FriendsNode::create();
+        node->setPosition(m.at);
+        node->setFriendInfo(std::move(info));
+        scene->addChild(node);
+        nodes.push_back(node);
+    }
+    show(scene);
+    look("companion_markers_on_magenta");
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        SCOPED_TRACE(markers[i].what);
+        EXPECT_EQ(nodes[i]->getAvatarPath(), markers[i].face.empty() ? "res/default_logo.png" : imageFileNameForUrl(clearHalf));
+        const Vec2 centre = nodes[i]->convertToWorldSpace(Vec2(0, 85));
+        int seen = 0;
+        for (int dy = -46; dy <= 46; ++dy)
+            for (int dx = -46; dx <= 46; ++dx) {
+                if (dx * dx + dy * dy > 46 * 46) continue;
+                const int x = static_cast<int>(centre.x) + dx, y = static_cast<int>(centre.y) + dy;
+                if (quillon::testing::near(frame->pixel(x, y), kGround, 60)) ++seen;
+            }
+        EXPECT_EQ(seen, 0) << "pixels of the ground inside the ring";
+    }
 }
 
 TEST_F(MapLayerTest, aCompanionListOfThousandsDrawsAHundredAndADeepOneNone) {

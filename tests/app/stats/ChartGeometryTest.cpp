@@ -169,7 +169,7 @@ TEST_F(ChartGeometryTest, AverageLineStopsInSundaysColumnWithItsValue) {
 
 TEST_F(ChartGeometryTest, StepTargetsBarTheDaysWithStepsAndLabelTheLast) {
     phone::Json targets = {10000, 10000, 10000, 8000, 10000, 10000, 10000, 10000, 10000};
-    auto view = chart(2, {0, 5000, 12000, 9000, 0, 0, 0, 0, 0}, 0, targets);
+    auto view = chart(2, {0, 5000, 12000, 4000, 0, 0, 0, 0, 0}, 0, targets);
     std::vector<phone::Rect> bars;
     for (auto* s : shapes(*view, 1))
         if (s->path().bounds().size.height == 0) bars.push_back(s->path().bounds());
@@ -185,6 +185,7 @@ TEST_F(ChartGeometryTest, StepTargetsBarTheDaysWithStepsAndLabelTheLast) {
     auto* label = dynamic_cast<phone::TextLayer*>(view->layer()->sublayers()[6].get());
     ASSERT_TRUE(label);
     EXPECT_NEAR(label->frame().origin.x, 2 * kCol, 1e-9);
+    EXPECT_NEAR(label->frame().origin.y, bars[2].origin.y - 17, 0.01);
 }
 
 // What a chart's texts cover and what they may not meet: the drawn line (4 points wide), the
@@ -221,7 +222,10 @@ struct ChartTextClearance {
     }
 };
 
+// The average's texts move up or down together; the target label keeps its line's height and
+// moves along it, so that it never stands over a bubble's value and reads as that day's count.
 TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
+    const phone::Json target6000 = {6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000};
     struct Case {
         const char* what;
         uint64_t type;
@@ -232,37 +236,72 @@ TEST_F(ChartGeometryTest, LineTextsStandClearOfTheLineTheRingsAndTheBubble) {
     } cases[] = {
         {"Sunday's point on the average", 0, {300, 200, 450, 600, 350, 250, 400, 345, 300}, 345, {}, true},
         {"a run's Sunday on the average", 1, {2, 1, 3, 5, 0, 2.5, 4, 2.6, 3}, 2.6, {}, true},
-        {"the highest day's bubble over the target", 2, {0, 3000, 4500, 5200, 6600, 0, 0, 0, 0}, 0,
-         {6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000}, true},
+        {"the highest day's bubble over the target", 2, {0, 3000, 4500, 5200, 6600, 0, 0, 0, 0}, 0, target6000, true},
+        // The current week's short list, today the highest and over its target.
+        {"today's bubble over the target, the week so far", 2, {0, 8200, 4300, 11140, 12800}, 0,
+         {10000, 10000, 10000, 10000, 10000}, true},
+        {"today just over the target, the week so far", 2, {0, 3000, 4500, 5200, 6600}, 0,
+         {6000, 6000, 6000, 6000, 6000}, true},
+        {"today below a target higher than the days before", 2, {0, 3100, 3000, 3200, 6600}, 0,
+         {5000, 5000, 5000, 5000, 8000}, true},
+        {"the target far from the line", 2, {0, 1000, 1200, 900, 0, 0, 0, 0, 0}, 0, target6000, false},
         {"the line far from the average", 0, {300, 200, 450, 100, 350, 250, 400, 600, 600}, 345, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto view = chart(c.type, c.values, c.avg, c.targets);
         // Where the texts stand: at the average line's end, over the last target bar.
-        const double line = c.type == 2 ? view->getStepCountScale(c.values) * (view->getStepCountMaxValue(c.values) - 6000) + 40
+        int lastDay = 0;
+        for (int j = 1; j <= 7 && j < static_cast<int>(c.values.size()); ++j)
+            if (c.values[j].get<double>() > 0) lastDay = j;
+        const double line = c.type == 2 ? view->getStepCountScale(c.values) *
+                                                  (view->getStepCountMaxValue(c.values) - c.targets[lastDay].get<double>()) + 40
                                         : view->getRunnningScale(c.values) * (view->getRunningMaxValue(c.values) - c.avg) + 40;
-        auto homeY = [&](const std::string& text) { return text == "目标" ? line - 17 : text == "平均" ? line - 10 : line; };
+        auto home = [&](const std::string& text) {
+            return text == "目标" ? phone::Point((lastDay - 1) * kCol, line - 17)
+                                  : phone::Point(kW - 50, text == "平均" ? line - 10 : line);
+        };
+        // Beside the bubble at its height, a word's width apart, or the two read as one.
+        auto apartFromTheBubble = [&](const phone::TextLayer& t) {
+            const phone::Rect ink = ChartTextClearance::ink(t), b = bubble(*view)->frame();
+            if (ink.maxY() <= b.minY() || ink.minY() >= b.maxY()) return true;
+            return ink.maxX() <= b.minX() - 10 || ink.minX() >= b.maxX() + 10;
+        };
         advance(3);
         ASSERT_NE(bubble(*view), nullptr);
         auto texts = ChartTextClearance::texts(*view);
         ASSERT_EQ(texts.size(), c.type == 2 ? 1u : 2u);
         for (size_t i = 0; i < texts.size(); ++i) {
-            EXPECT_EQ(ChartTextClearance::meets(*view, *texts[i]), "") << texts[i]->string();
+            const std::string text = texts[i]->string();
+            EXPECT_EQ(ChartTextClearance::meets(*view, *texts[i]), "") << text;
             const phone::Rect ink = ChartTextClearance::ink(*texts[i]);
-            EXPECT_GE(ink.minY(), 0) << texts[i]->string();
-            EXPECT_LE(ink.maxY(), kChartH - 19) << texts[i]->string();  // above the day titles
-            // Only up or down, and an average's two texts together.
-            EXPECT_NEAR(texts[i]->frame().y() - homeY(texts[i]->string()), texts[0]->frame().y() - homeY(texts[0]->string()), 1e-9);
+            EXPECT_GE(ink.minY(), 0) << text;
+            EXPECT_LE(ink.maxY(), kChartH - 19) << text;  // above the day titles
+            EXPECT_GE(ink.minX(), 0) << text;
+            EXPECT_LE(ink.maxX(), kW) << text;
+            if (text == "目标") {
+                EXPECT_NEAR(texts[i]->frame().y(), home(text).y, 1e-9) << "at the target line's height";
+                EXPECT_TRUE(apartFromTheBubble(*texts[i]));
+            } else {
+                // Only up or down, and an average's two texts together.
+                EXPECT_NEAR(texts[i]->frame().x(), home(text).x, 1e-9) << text;
+                EXPECT_NEAR(texts[i]->frame().y() - home(text).y, texts[0]->frame().y() - home(texts[0]->string()).y, 1e-9);
+            }
         }
-        EXPECT_EQ(std::fabs(texts[0]->frame().y() - homeY(texts[0]->string())) > 1e-9, c.moves);
+        const phone::Point at = texts[0]->frame().origin, from = home(texts[0]->string());
+        EXPECT_EQ(std::hypot(at.x - from.x, at.y - from.y) > 1e-9, c.moves);
         // The bubble on every other day: still clear.
         for (int day = 1; day <= 7; ++day) {
             phone::View* ring = view->viewWithTag(day);
             if (!ring) continue;
             tapView(*ring);
-            for (auto* t : ChartTextClearance::texts(*view))
+            for (auto* t : ChartTextClearance::texts(*view)) {
                 EXPECT_EQ(ChartTextClearance::meets(*view, *t), "") << t->string() << ", bubble on day " << day;
+                if (t->string() == "目标") {
+                    EXPECT_NEAR(t->frame().y(), home("目标").y, 1e-9) << "bubble on day " << day;
+                    EXPECT_TRUE(apartFromTheBubble(*t)) << "bubble on day " << day;
+                }
+            }
         }
         view->removeFromSuperview();
     }

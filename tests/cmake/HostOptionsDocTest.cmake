@@ -1,0 +1,22 @@
+# Every option `zestrel --help` lists is told in docs/running.md, which the README names as the
+# page of every option (as a whole word: --window is not told by --window-scale).
+#   cmake -DHOST=<zestrel> -DDOC=<docs/running.md> -P HostOptionsDocTest.cmake
+execute_process(COMMAND ${HOST} --help OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+string(REGEX MATCHALL "--[a-z][a-z-]*" options "${out}${err}")
+list(REMOVE_DUPLICATES options)
+list(LENGTH options count)
+if(count LESS 10)
+  message(FATAL_ERROR "zestrel --help (status ${status}) listed ${count} options:\n${out}${err}")
+endif()
+file(READ ${DOC} doc)
+set(missing "")
+foreach(option IN LISTS options)
+  string(REGEX MATCH "${option}([^a-z-]|$)" told "${doc}")
+  if(NOT told)
+    list(APPEND missing ${option})
+  endif()
+endforeach()
+if(missing)
+  list(JOIN missing ", " named)
+  message(FATAL_ERROR "docs/running.md tells nothing of ${named}, which zestrel --help lists")
+endif()
