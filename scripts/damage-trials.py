@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
 """Random damage to a user's database, each start through the real host.
 
-    python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--keep DIR]
+    python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--previous] [--keep DIR]
 
 Makes a demo user's data folder once (the demo sign-in against the API double, then check-ins
 the server never had), then for each trial damages a copy of its database in one of the ways a
 disk or a crash damages one, starts the app on it (headless, no server) and judges the start:
 
 - it ends (a start that is still running after --timeout seconds is a hang) and does not crash;
+- the user is still signed in (the start opened a database);
 - every row the salvage kept in the records' tables holds values the undamaged file held (or
   those an undamaged start of the same folder leaves): no row of invented or mixed values;
+- every row of a table none of whose pages the damage changed is kept (by its row id);
 - a check-in that only the phone had and that did not survive is told (the toast's "有N条未上传"
   or "未上传的打卡记录无法找回"), or was never met (the start did not touch the damage). A warning
   where every one came over is counted apart (needless warnings), as it is no fault but a worry.
+
+With --previous the folder's database is first made a file of the previous schema version, as
+that version's app wrote it (tests/app/Shell/stores/), which every start of this version migrates.
 
 Prints one line a trial that went wrong and a summary per kind; exits 1 when any did.
 """
@@ -72,16 +77,26 @@ def store_of(folder):
     return None
 
 
-def rows(path, uri_mode="ro"):
-    """The checked tables' rows as sets of tuples, and the device-only results' ids."""
+def columns_of(path):
+    """The checked tables' columns, in the file's order."""
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        return {t: [r[1] for r in db.execute(f'PRAGMA table_info("{t}")')] for t in CHECKED}
+    finally:
+        db.close()
+
+
+def rows(path, columns, uri_mode="ro"):
+    """The checked tables' rows as sets of tuples of `columns` (those of the undamaged file: a
+    start that migrates adds columns), and the device-only results' ids."""
     out, device_only = {}, set()
     db = sqlite3.connect(f"file:{path}?mode={uri_mode}", uri=True)
     db.text_factory = bytes  # a value that is no UTF-8 is a wrong row, not a failed read
     try:
         names = {n.decode() for n in (r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'"))}
         for t in CHECKED:
-            if t in names:
-                out[t] = set(db.execute(f'SELECT * FROM "{t}"').fetchall())
+            if t in names and columns.get(t):
+                out[t] = set(db.execute(f'SELECT {", ".join(chr(34) + c + chr(34) for c in columns[t])} FROM "{t}"').fetchall())
         if "ZRCardResult" in names:
             device_only = {r[0].decode("utf-8", "replace") for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
     finally:
@@ -92,6 +107,50 @@ def rows(path, uri_mode="ro"):
 def logs_of(folder):
     logs = os.path.join(folder, "Library", "Caches", "Logs")
     return os.path.join(logs, sorted(os.listdir(logs))[-1])
+
+
+def pages_of(path):
+    """Every page of each checked table's tree (its leaves, inner pages and overflow pages)."""
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        out = {}
+        for name, page in db.execute("SELECT name, pageno FROM dbstat"):
+            out.setdefault(name, set()).add(page)
+        return out
+    finally:
+        db.close()
+
+
+def changed_pages(before, after, page_size):
+    a, b = open(before, "rb").read(), open(after, "rb").read()
+    count = max(len(a), len(b)) // page_size + 1
+    return {n for n in range(1, count + 1) if a[(n - 1) * page_size:n * page_size] != b[(n - 1) * page_size:n * page_size]}
+
+
+def as_previous_version(path):
+    """Makes the closed store at `path` a file of the previous schema version: that version's
+    tables as its app wrote them (tests/app/Shell/stores/), each row copied with its row id."""
+    db = sqlite3.connect(path)
+    version = db.execute("SELECT value FROM _phone_meta WHERE key = 'schemaVersion'").fetchone()[0]
+    db.close()
+    fixture = os.path.join(ROOT, "tests", "app", "Shell", "stores", f"database-v{version - 1}.sql")
+    old = path + ".old"
+    if os.path.exists(old):
+        os.remove(old)
+    db = sqlite3.connect(old)
+    db.executescript(open(fixture).read())
+    db.execute("ATTACH DATABASE ? AS now", (path,))
+    for (t,) in db.execute("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name != '_phone_meta'").fetchall():
+        cols = ", ".join(f'"{r[1]}"' for r in db.execute(f'PRAGMA main.table_info("{t}")'))
+        db.execute(f'INSERT INTO main."{t}" ({cols}) SELECT {cols} FROM now."{t}"')
+    db.commit()
+    db.execute("DETACH DATABASE now")
+    db.close()
+    os.replace(old, path)
+    for side in ("-wal", "-shm"):
+        if os.path.exists(path + side):
+            os.remove(path + side)
+    return version - 1
 
 
 def leaves(path):
@@ -195,6 +254,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--kinds", default=",".join(KINDS))
     ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--previous", action="store_true", help="damage a file of the previous schema version")
     ap.add_argument("--keep", help="keep the folders of trials that went wrong here")
     args = ap.parse_args()
     kinds = args.kinds.split(",")
@@ -208,8 +268,10 @@ def main():
         if code != 0:
             sys.exit("the demo sign-in failed:\n" + out)
         path = store_of(base)
+        version = as_previous_version(path) if args.previous else None
         add_device_only(path, 6)
-        truth, device_only = rows(path)
+        columns = columns_of(path)
+        truth, device_only = rows(path, columns)
         pristine = os.path.join(work, "pristine")
         shutil.copytree(base, pristine)
 
@@ -222,15 +284,21 @@ def main():
         code, out = run([zestrel, "--no-window", "--data-dir", base, "--run-seconds", "3"], args.timeout)
         if code != 0 or "用户已登录" not in open(logs_of(base)).read():
             sys.exit("the undamaged start failed:\n" + out)
-        after, _ = rows(store_of(base))
+        after, _ = rows(store_of(base), columns)
         known = {t: truth.get(t, set()) | after.get(t, set()) for t in CHECKED}
+        # Rows by their ids: those an undamaged start keeps are kept wherever their pages read.
+        ids = {t: {r[0] for r in truth.get(t, set())} & {r[0] for r in after.get(t, set())} for t in CHECKED if columns[t][:1] == ["_id"]}
         page_size = sqlite3.connect(path).execute("PRAGMA page_size").fetchone()[0]
         table_leaves = [(n, p) for n, p in leaves(path) if n in CHECKED]
+        tree_pages = pages_of(path)
+        pristine_store = store_of(pristine)
         print(f"damage-trials: {sum(len(v) for v in truth.values())} rows, {len(device_only)} device-only check-ins, "
-              f"{os.path.getsize(path) // page_size} pages of {page_size} bytes")
+              f"{os.path.getsize(path) // page_size} pages of {page_size} bytes"
+              + (f", a file of the previous version ({version})" if version else ""))
 
         rng = random.Random(args.seed)
-        summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "wrong": 0, "untold": 0, "needless": 0, "met": 0, "kept": 0} for k in kinds}
+        summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "signed_out": 0, "wrong": 0, "lost_intact": 0, "untold": 0,
+                       "needless": 0, "met": 0, "kept": 0} for k in kinds}
         bad = 0
         for i in range(args.trials):
             kind = kinds[i % len(kinds)]
@@ -250,14 +318,26 @@ def main():
             elif code != 0 or "runtime error" in out or "AddressSanitizer" in out:
                 s["crashes"] += 1
                 problems.append(f"exit {code}")
+            if code is not None and "用户已登录" not in open(logs_of(folder)).read():
+                s["signed_out"] += 1
+                problems.append("the user was left signed out")
             met = os.path.exists(store + ".corrupt")
             if met and code is not None:
                 s["met"] += 1
                 try:
-                    kept, _ = rows(store)
+                    kept, _ = rows(store, columns)
                 except sqlite3.DatabaseError as e:
                     kept = {}
                     problems.append(f"the rebuilt file does not read: {e}")
+                if kind != "wal":
+                    changed = changed_pages(pristine_store, store + ".corrupt", page_size)
+                    for t, want in ids.items():
+                        if t == "ZRSyncInfo" or tree_pages.get(t, set()) & changed:
+                            continue  # its pages changed; the history's marks are asked for again
+                        lost = want - {r[0] for r in kept.get(t, set())}
+                        if lost:
+                            s["lost_intact"] += len(lost)
+                            problems.append(f"{len(lost)} rows of {t} lost, none of whose pages changed")
                 wrong = [(t, r) for t in kept for r in kept[t] if r not in known[t]]
                 s["kept"] += sum(len(v) for v in kept.values())
                 if wrong:
@@ -279,7 +359,8 @@ def main():
                     open(os.path.join(args.keep, f"trial-{i}", "start.log"), "w").write(out)
         for k, s in summary.items():
             print(f"damage-trials: {k:15} {s['trials']:4} trials, met {s['met']:4}, hangs {s['hangs']}, crashes {s['crashes']}, "
-                  f"wrong rows {s['wrong']}, untold losses {s['untold']}, needless warnings {s['needless']}, rows kept {s['kept']}")
+                  f"signed out {s['signed_out']}, wrong rows {s['wrong']}, lost on intact pages {s['lost_intact']}, "
+                  f"untold losses {s['untold']}, needless warnings {s['needless']}, rows kept {s['kept']}")
         return 1 if bad else 0
     finally:
         double.terminate()

@@ -267,6 +267,7 @@ uint64_t serialBytes(uint64_t t) {
 bool serialFits(uint64_t t, const LeafColumn& c) {
     if (c.rowidAlias) return t == 0;
     if (t == 0) return c.nullable;
+    if (c.boolean) return t == 8 || t == 9;  // SQLite writes 0 and 1 as these, with no bytes
     if (t == 10 || t == 11) return false;
     if (t == 7) return c.kinds & LeafColumn::Real;
     if (t < 12) return c.kinds & (LeafColumn::Integer | LeafColumn::Real);
@@ -349,6 +350,9 @@ bool decodeRecord(const std::vector<uint8_t>& payload, std::vector<Value>& out) 
     return body == n;
 }
 
+// The table a shape is of: one of a table's older layouts is named "<table>@<version>".
+std::string realTableName(const std::string& shape) { return shape.substr(0, shape.find('@')); }
+
 // The rows of the file's own tables (its schema, the store's meta table): a page of theirs
 // holds no row of the store's.
 const LeafShape& schemaRowShape() {
@@ -405,6 +409,27 @@ public:
     // A row of the file's schema: the top page of a table.
     void topPage(const std::string& table, int64_t page) { roots_[table] = page; }
 
+    // Once every page was read: the tables (by their own names) that the tree `page` lies in is
+    // told to be, by the cells on its pages that fit one table alone and by the schema's rows
+    // naming the tree's top page. One name for a tree of one table; none or several where
+    // nothing tells or damage mixed trees.
+    std::set<std::string> treeTables(uint32_t page) {
+        const auto count = static_cast<uint32_t>(kind_.size() - 1);
+        if (treeUp_.empty()) {
+            treeUp_.resize(size_t(count) + 1);
+            for (uint32_t n = 0; n <= count; ++n) treeUp_[n] = n;
+            auto tablePage = [&](uint32_t n) { return n >= 1 && n <= count && (kind_[n] == Leaf || kind_[n] == TableInterior); };
+            for (const auto& [parent, child] : edges_)
+                if (child <= count && tablePage(child)) treeUp_[treeRoot(child)] = treeRoot(parent);
+            for (const auto& [at, table] : owned_) treeHeld_[treeRoot(at)].insert(realTableName(tables_[size_t(table)]));
+            for (const auto& [table, top] : roots_)
+                if (top >= 1 && top <= int64_t(count) && tablePage(uint32_t(top))) treeHeld_[treeRoot(uint32_t(top))].insert(table);
+        }
+        if (page < 1 || page > count) return {};
+        auto at = treeHeld_.find(treeRoot(page));
+        return at == treeHeld_.end() ? std::set<std::string>{} : at->second;
+    }
+
     // Once every page was read: the tables that may have lost rows, or all of them. `cut`: pages
     // of the file are missing past its end.
     void settle(bool cut, size_t overflowBytes, std::set<std::string>& unmet, bool& all) const {
@@ -440,11 +465,11 @@ public:
         // tree is known from its top: a page lost past the end of the file or that no page names
         // is then one of a tree that names a page that did not read, or a top page itself.
         bool rooted = firstOwn_ > 0;
-        for (size_t t = 0; t < firstOwn_; ++t) rooted = rooted && roots_.count(tables_[t]);
+        for (size_t t = 0; t < firstOwn_; ++t) rooted = rooted && roots_.count(realTableName(tables_[t]));
         if (rooted) all = false;
         std::set<std::string> lostTops;
         for (size_t t = 0; rooted && t < firstOwn_; ++t) {
-            const int64_t top = roots_.at(tables_[t]);
+            const int64_t top = roots_.at(realTableName(tables_[t]));
             if (top < 1 || top > int64_t(count) || !tablePage(uint32_t(top))) lostTops.insert(tables_[t]);
             else held[root(uint32_t(top))].insert(static_cast<int>(t));
         }
@@ -485,6 +510,12 @@ private:
     std::vector<Unkept> unkept_;
     std::vector<std::pair<uint32_t, uint64_t>> spills_;
     std::map<std::string, int64_t> roots_;
+    std::vector<uint32_t> treeUp_;
+    std::map<uint32_t, std::set<std::string>> treeHeld_;
+    uint32_t treeRoot(uint32_t n) {
+        while (treeUp_[n] != n) n = treeUp_[n] = treeUp_[treeUp_[n]];
+        return n;
+    }
 };
 
 // Page `n` (at p, its b-tree header at `head`), read without its schema and no table leaf: what
@@ -569,6 +600,8 @@ bool columnFits(int type, const LeafColumn& c) {
     }
 }
 
+bool integerFits(int64_t value, const LeafColumn& c) { return !c.boolean || value == 0 || value == 1; }
+
 bool textFits(const char* text, size_t bytes, const LeafColumn& c) {
     return !c.utf8 || unicode::isValidUtf8(std::string(text ? text : "", bytes));
 }
@@ -588,6 +621,7 @@ bool fits(const std::vector<Value>& values, const LeafShape& shape) {
                                                                   : SQLITE_BLOB;
         if (!columnFits(type, shape[i])) return false;
         if (const auto* text = std::get_if<std::string>(&v); text && !textFits(text->data(), text->size(), shape[i])) return false;
+        if (const auto* n = std::get_if<int64_t>(&v); n && !integerFits(*n, shape[i])) return false;
     }
     return true;
 }
@@ -1008,6 +1042,13 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
         int64_t rowid;
     };
     std::vector<Candidate> candidates;  // rows found on leaves, for the page account
+    struct Ambiguous {
+        uint32_t page;
+        int64_t rowid;
+        std::vector<int> fits;
+        std::vector<Value> values;
+    };
+    std::vector<Ambiguous> ambiguous;  // cells that fit several tables, for their trees to tell
     for (uint64_t at = 1; at <= count; ++at) {
         const auto n = static_cast<uint32_t>(at);
         if (taken[n] || state[n] == 3) continue;
@@ -1093,11 +1134,15 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
         }
         for (size_t i = 0; i < cells.size(); ++i) {
             const Cell& cell = cells[i];
-            if (overlaps[i] || cell.owner < 0) {
+            // A cell that fits several tables is read, and told by its tree once every page is
+            // read (without the schema only: the tables it may be are fewer with it).
+            const bool told = cell.owner < 0 && account &&
+                              std::any_of(cell.fits.begin(), cell.fits.end(), [&](int t) { return wanted.count(shapes[size_t(t)].first) > 0; });
+            if (overlaps[i] || (cell.owner < 0 && !told)) {
                 if (account) account->unkept(n, cell.fits);
                 continue;
             }
-            if (!wanted.count(shapes[size_t(cell.owner)].first)) continue;
+            if (!told && !wanted.count(shapes[size_t(cell.owner)].first)) continue;
             // Until it is kept, a row that did not come back.
             auto notKept = [&] {
                 if (account) account->unkept(n, cell.fits);
@@ -1127,6 +1172,11 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
                     continue;
                 }
             }
+            if (told) {
+                if (decodeRecord(payload, values)) ambiguous.push_back({n, cell.rowid, cell.fits, values});
+                else notKept();
+                continue;
+            }
             const auto& [name, shape] = shapes[size_t(cell.owner)];
             if (!decodeRecord(payload, values) || !fits(values, shape)) {
                 notKept();
@@ -1140,6 +1190,25 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
         }
     }
     if (account) {
+        // A leaf holds the rows of one table: a cell that fits several is that of the one table
+        // its tree is told to be, by the cells on its pages that fit one table alone or by the
+        // schema's row naming its top page. Else it is no one's.
+        for (auto& a : ambiguous) {
+            const std::set<std::string> tree = account->treeTables(a.page);
+            int owner = -1;
+            if (tree.size() == 1)
+                for (int t : a.fits)
+                    if (realTableName(shapes[size_t(t)].first) == *tree.begin()) owner = owner < 0 ? t : -2;
+            if (owner < 0 || !wanted.count(shapes[size_t(owner)].first) || !fits(a.values, shapes[size_t(owner)].second)) {
+                account->unkept(a.page, a.fits);
+                continue;
+            }
+            auto& table = found[shapes[size_t(owner)].first];
+            auto row = table.find(a.rowid);
+            if (row == table.end()) table.emplace(a.rowid, std::move(a.values));
+            else if (row->second && *row->second != a.values) row->second.reset();
+            candidates.push_back({a.page, owner, a.rowid});
+        }
         for (const auto& c : candidates) {
             const auto& rows = found[shapes[size_t(c.owner)].first];
             auto row = rows.find(c.rowid);

@@ -29,12 +29,15 @@ struct LeafColumn {
     bool nullable = true;
     bool rowidAlias = false;  // an INTEGER PRIMARY KEY: stored as NULL, the row id is its value
     bool utf8 = false;        // its text is UTF-8 (a flipped bit in a text mostly leaves it none)
+    bool boolean = false;     // it holds 0 or 1 only (a bool)
 };
 using LeafShape = std::vector<LeafColumn>;
 
 // Whether a value of SQLite storage class `type` (SQLITE_INTEGER, ...) is one the column may
 // hold. A row id alias is checked by the caller.
 bool columnFits(int type, const LeafColumn& column);
+// Whether a whole number is one the column may hold (0 or 1 in a bool's).
+bool integerFits(int64_t value, const LeafColumn& column);
 // Whether a text `text` of `bytes` bytes is one the column may hold (UTF-8 where it must be).
 bool textFits(const char* text, size_t bytes, const LeafColumn& column);
 // Whether decoded values have the shape: as many as its columns, each of its column's kind.

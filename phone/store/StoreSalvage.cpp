@@ -49,6 +49,9 @@ LeafShape storeShapeOf(const Schema* type, const std::vector<std::string>& colum
         } else if (prop) {
             switch (prop->type) {
                 case PropertyType::Bool:
+                    c.kinds = LeafColumn::Integer;
+                    c.boolean = true;
+                    break;
                 case PropertyType::Int:
                 case PropertyType::Link: c.kinds = LeafColumn::Integer; break;
                 case PropertyType::Double:
@@ -502,6 +505,7 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
                         if (fits && type == SQLITE_TEXT)
                             fits = textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
                                             static_cast<size_t>(sqlite3_column_bytes(row, col)), table.shape[i]);
+                        if (fits && type == SQLITE_INTEGER) fits = integerFits(sqlite3_column_int64(row, col), table.shape[i]);
                     }
                     budget.spend(0, bytes);
                     if (!fits) {
