@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -137,7 +138,9 @@ struct Fixture {
     std::map<std::string, std::map<int64_t, storedamage::CellPlace>> places;
 
     Fixture() {
-        phone::Logger::shared().removeAllSinks();  // the salvage's lines, once an input
+        // The salvage's lines, once an input: on the terminal only when asked for (a finding's replay).
+        phone::Logger::shared().removeAllSinks();
+        if (std::getenv("ZESTREL_FUZZ_SALVAGE_LOG")) phone::Logger::shared().addConsoleSink();
         std::error_code ec;
         const std::string base = std::filesystem::is_directory("/dev/shm", ec) ? "/dev/shm" : std::filesystem::temp_directory_path().string();
         std::string tmpl = base + "/phone-store-salvage-fuzz-XXXXXX";

@@ -78,7 +78,9 @@ public:
         if (header && trustHeader && pageSizeOf(first.data()) == size_ && first[20] < size_ && size_ - first[20] >= 480) {
             headerRead_ = true;
             usable_ = size_ - first[20];
-            encoding_ = be32(first.data() + 56);
+            // As SQLite takes it: the low two bits, none meaning UTF-8.
+            encoding_ = be32(first.data() + 56) & 3;
+            if (encoding_ == 0) encoding_ = 1;
         }
         if (header) {
             freeTrunk_ = be32(first.data() + 32);
@@ -709,9 +711,14 @@ void LeafSalvage::walk() {
 
     // Per page: 0 not reached yet, 1 in a tree, 2 read and refused. Each page is read once here.
     std::vector<uint8_t> state(size_t(count) + 1, 0);
+    // The tree that took each page: a tree that runs into a page another took (or one refused)
+    // is one SQLite may read another's rows through, under row ids its own rows have too.
+    std::vector<int32_t> takenBy(size_t(count) + 1, -1);
+    std::vector<std::pair<size_t, int32_t>> crossings;
     std::vector<uint8_t> page, over;
     std::vector<uint64_t> types;
     for (const Root& root : roots) {
+        const auto self = static_cast<int32_t>(trees_.size());
         Tree& tree = trees_.emplace_back();
         tree.table = root.table;
         auto shapeAt = shapes_.find(root.table);
@@ -728,6 +735,7 @@ void LeafSalvage::walk() {
                     tree.sound = false;
                     return false;
                 }
+                takenBy[next] = self;
                 const uint32_t after = be32(over.data());
                 remaining -= std::min<uint64_t>(remaining, usable - 4);
                 if (remaining == 0 ? after != 0 : after < 2 || after > count) {
@@ -757,6 +765,7 @@ void LeafSalvage::walk() {
             const Visit at = stack.back();
             const uint32_t n = at.page;
             stack.pop_back();
+            if (n >= 1 && n <= count && state[n] && takenBy[n] != self) crossings.emplace_back(size_t(self), takenBy[n]);
             if (n == 0 || n > count || state[n] || !file.page(n, page)) {
                 lost();
                 continue;
@@ -770,6 +779,7 @@ void LeafSalvage::walk() {
                 continue;
             }
             state[n] = 1;
+            takenBy[n] = self;
             tree.pages.push_back(n);
             const bool interior = type == 0x05 || type == 0x02;
             const size_t pointers = head + (interior ? 12 : 8), cells = be16(p + head + 3);
@@ -854,6 +864,15 @@ void LeafSalvage::walk() {
             else if (type == 0x02) stack.push_back({be32(p + head + 8), 0, INT64_MAX, false});
         }
     }
+    // Two trees that share a page: which rows SQLite reads through either is not told by the
+    // row ids the walk noted, so neither tree is trusted (their rows are read from the leaves).
+    for (const auto& [reacher, owner] : crossings)
+        for (int32_t t : {static_cast<int32_t>(reacher), owner}) {
+            if (t < 0) continue;
+            trees_[size_t(t)].trusted = false;
+            trees_[size_t(t)].sound = false;
+            trees_[size_t(t)].complete = false;
+        }
     if (!readFreeList(state)) findFreeTrunks(state);
 }
 
@@ -914,9 +933,12 @@ void LeafSalvage::findFreeTrunks(const std::vector<uint8_t>& inTrees) {
 }
 
 bool LeafSalvage::inOwnTree(const std::string& table, int64_t rowid) const {
-    if (!walked_) return true;
+    // With the schema read but its trees not walked (the pages did not read as the store writes
+    // them), nothing tells whose a row SQLite gives is.
+    if (!walked_) return !schemaReads_;
     for (const Tree& tree : trees_) {
         if (tree.table != table) continue;
+        if (!tree.trusted) return false;
         auto at = tree.cells.find(rowid);
         return at != tree.cells.end() && at->second != CellFit::Misfit;
     }

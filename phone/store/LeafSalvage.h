@@ -73,8 +73,9 @@ public:
     LeafSalvage& operator=(const LeafSalvage&) = delete;
 
     // Whether the row `rowid` may be taken from `table`'s own tree: a well-formed cell of that id
-    // lies on a leaf the table's root reaches, and its record has the table's shape as far as its
-    // header tells (every row may, when the pages did not read).
+    // lies on a leaf the table's root reaches, its record has the table's shape as far as its
+    // header tells, and the tree shares no page with another (none may, when the schema read but
+    // the pages did not).
     bool inOwnTree(const std::string& table, int64_t rowid) const;
 
     // For each table of `wanted`, the rows found on table leaf pages that are reachable from no
@@ -121,6 +122,7 @@ private:
         std::vector<uint32_t> pages;
         bool sound = true;
         bool complete = true;  // every page it names read as its own, every cell with its row id in place
+        bool trusted = true;   // it shares no page with another tree (or one refused): its row ids tell its rows
         std::unordered_map<int64_t, CellFit> cells;  // tables the store knows only
     };
     std::vector<Tree> trees_;

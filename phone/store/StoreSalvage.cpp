@@ -322,7 +322,14 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
     std::vector<Table> tables;
     std::unique_ptr<LeafSalvage> leaves;
     std::map<std::string, std::vector<LeafRow>> loose;  // without the schema: read before the version is known
-    const bool schemaReads = old && sqlite3_exec(old, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // The store writes UTF-8: a header that names another text encoding is damaged, and SQLite
+    // would read every text through it, so the file is read from its pages as the store writes it.
+    bool schemaReads = old && sqlite3_exec(old, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (schemaReads) {
+        Statement encoding(old, "PRAGMA encoding");
+        schemaReads = sqlite3_step(encoding.get()) == SQLITE_ROW &&
+                      std::string(reinterpret_cast<const char*>(sqlite3_column_text(encoding.get(), 0))) == "UTF-8";
+    }
 
     const std::string ctx = "salvaging " + damagedPath;
     exec(db, "BEGIN IMMEDIATE", ctx);
