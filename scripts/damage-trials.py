@@ -140,7 +140,11 @@ def as_previous_version(path):
     db = sqlite3.connect(old)
     db.executescript(open(fixture).read())
     db.execute("ATTACH DATABASE ? AS now", (path,))
-    for (t,) in db.execute("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name != '_phone_meta'").fetchall():
+    tables = "SELECT name FROM {}.sqlite_master WHERE type = 'table' AND name != '_phone_meta'"
+    held = {r[0] for r in db.execute(tables.format("now"))}
+    for (t,) in db.execute(tables.format("main")).fetchall():
+        if t not in held:
+            continue  # a table the app had not made yet: empty in the old file too
         cols = ", ".join(f'"{r[1]}"' for r in db.execute(f'PRAGMA main.table_info("{t}")'))
         db.execute(f'INSERT INTO main."{t}" ({cols}) SELECT {cols} FROM now."{t}"')
     db.commit()
