@@ -322,7 +322,7 @@ def main():
             elif code != 0 or "runtime error" in out or "AddressSanitizer" in out:
                 s["crashes"] += 1
                 problems.append(f"exit {code}")
-            if code is not None and "用户已登录" not in open(logs_of(folder)).read():
+            if code is not None and "用户已登录" not in open(logs_of(folder), errors="replace").read():
                 s["signed_out"] += 1
                 problems.append("the user was left signed out")
             met = os.path.exists(store + ".corrupt")

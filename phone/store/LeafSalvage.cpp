@@ -432,6 +432,38 @@ public:
         return at == treeHeld_.end() ? std::set<std::string>{} : at->second;
     }
 
+    // Of `candidates`, the tables the tree `page` lies in may be of, where nothing on its pages
+    // tells: its top page, which no page names, is the top of a table whose top page the schema
+    // does not name as another one; a table whose top page read, and whose tree read whole
+    // without this one, is not it.
+    std::set<std::string> untoldTables(uint32_t page, const std::set<std::string>& candidates) {
+        treeTables(page);
+        const auto count = static_cast<uint32_t>(kind_.size() - 1);
+        if (treeNamed_.empty()) {
+            treeNamed_.assign(size_t(count) + 1, 0);
+            for (const auto& [parent, child] : edges_) {
+                if (child > count) continue;
+                treeNamed_[child] = 1;
+                if (kind_[child] != Leaf && kind_[child] != TableInterior) treeBroken_.insert(treeRoot(parent));
+            }
+            for (uint32_t child : byIndex_)
+                if (child <= count) treeNamed_[child] = 1;
+        }
+        if (page < 1 || page > count) return {};
+        const uint32_t top = treeRoot(page);
+        if (treeNamed_[top]) return candidates;  // below a page of another kind: nothing tells
+        std::set<std::string> out;
+        for (const auto& table : candidates) {
+            auto root = roots_.find(table);
+            const bool elsewhere = root != roots_.end() && root->second >= 1 && root->second <= int64_t(count) &&
+                                   uint32_t(root->second) != top &&
+                                   (kind_[size_t(root->second)] == Leaf || kind_[size_t(root->second)] == TableInterior) &&
+                                   !treeBroken_.count(treeRoot(uint32_t(root->second)));
+            if (!elsewhere) out.insert(table);
+        }
+        return out;
+    }
+
     // Once every page was read: the tables that may have lost rows, or all of them. `cut`: pages
     // of the file are missing past its end.
     void settle(bool cut, size_t overflowBytes, std::set<std::string>& unmet, bool& all) const {
@@ -514,6 +546,8 @@ private:
     std::map<std::string, int64_t> roots_;
     std::vector<uint32_t> treeUp_;
     std::map<uint32_t, std::set<std::string>> treeHeld_;
+    std::vector<uint8_t> treeNamed_;
+    std::set<uint32_t> treeBroken_;  // trees that name a page that did not read as a table page
     uint32_t treeRoot(uint32_t n) {
         while (treeUp_[n] != n) n = treeUp_[n] = treeUp_[treeUp_[n]];
         return n;
@@ -1214,9 +1248,15 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
     if (account) {
         // A leaf holds the rows of one table: a cell that fits several is that of the one table
         // its tree is told to be, by the cells on its pages that fit one table alone or by the
-        // schema's row naming its top page. Else it is no one's.
+        // schema's row naming its top page; where nothing on it tells, of the one table its top
+        // page can be the top of. Else it is no one's.
         for (auto& a : ambiguous) {
-            const std::set<std::string> tree = account->treeTables(a.page);
+            std::set<std::string> tree = account->treeTables(a.page);
+            if (tree.empty()) {
+                std::set<std::string> names;
+                for (int t : a.fits) names.insert(realTableName(shapes[size_t(t)].first));
+                tree = account->untoldTables(a.page, names);
+            }
             int owner = -1;
             if (tree.size() == 1)
                 for (int t : a.fits)
