@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Shell/ZRGallery.h"
+#include "app/Shell/ZRCalendarDemoData.h"
 #include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/Services/ZREnergyService.h"
 #include "app/Records/ZRRunningResult.h"
@@ -64,17 +65,7 @@ std::shared_ptr<VC> statsGalleryPush(phone::Window& w, const ZRStatsDemoData::Op
 
 // Check-ins of 散步 on the `days` days before today: today's check-in makes one more in a row.
 void statsGalleryDaysBefore(int days) {
-    std::vector<std::shared_ptr<phone::Object>> cards;
-    for (int back = 1; back <= days; ++back) {
-        auto card = ZRCardService::sharedService().getCardWithId("104");
-        const phone::Date day = phone::Date::now().addingTimeInterval(-86400.0 * back);
-        card->type = ZRCalendarCard::ZRCalendarCardTypePunch;
-        card->punchSucceed = true;
-        card->timeIntervalSince1970 = day.timeIntervalSince1970();
-        card->setDate(ZRDateHelper::sharedHelper().dayStringWithDate(day));
-        cards.push_back(card);
-    }
-    ZRDataService::sharedService().addObjects(cards);
+    for (int back = 1; back <= days; ++back) ZRCalendarDemoData::addCheckIn("104", -back, 9, 30);
 }
 
 // Today's check-in of the catalogue card `cardId`: `value` in its unit, its calories as the

@@ -29,12 +29,11 @@ zestrel="$build/programs/zestrel/zestrel"
 file=$(find data -name database.store -type f | head -n 1)
 [ -n "$file" ] || fail "no database after the demo"
 marked=$(python3 - "$root" "$file" <<'PY'
-import importlib.util, os, sqlite3, sys
+import os, runpy, sqlite3, sys
 root, path = sys.argv[1], sys.argv[2]
-spec = importlib.util.spec_from_file_location("trials", os.path.join(root, "scripts", "damage-trials.py"))
-trials = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(trials)
-trials.as_previous_version(path)
+# The damage trials' own rewrite of a store as the previous version's app wrote it.
+trials = runpy.run_path(os.path.join(root, "scripts", "damage-trials.py"), run_name="trials")
+trials["as_previous_version"](path)
 db = sqlite3.connect(path)
 # A check-in of the history whose request was out and whose answer never came: no server id.
 rid = db.execute('SELECT c."resultId" FROM "ZRCalendarCard" c JOIN "ZRCardResult" r USING ("resultId") '

@@ -524,18 +524,7 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     auto& data = ZRDataService::sharedService();
     auto stop = [&] { stopApp(); };
-    auto relaunch = [&] {
-        stop();
-        ZRHTTPManager::sharedManager().setToken("");
-        ZRUserService::sharedService().reset();
-        StartWatchdog watchdog("a start-up");
-        launch();
-    };
-    auto home = [&]() -> ZRCalendarViewController* {
-        auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
-        return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
-    };
-    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
+    auto home = [&] { return homeScreen(); };
     const std::string folder = root + "/Documents/u2001", file = folder + "/database.store";
 
     enum class Damage { RootPage, MiddlePage, OneCardsRecord, UnsentResultsRecord, CutBeforeUnsentResult, ApiLogPage };
@@ -704,7 +693,6 @@ TEST_F(AppDelegateTest, DamageMetWhileTheHomeIsOpenIsSetAsideAndTheHomeShowsTheH
         auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
         return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
     };
-    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
     auto daysShown = [&] {
         int shown = 0;
         for (int i = 1; i <= days; ++i) shown += home()->hasRecordsWithDate(now.addingTimeInterval(-86400.0 * i));
@@ -876,7 +864,6 @@ TEST_F(AppDelegateTest, ACheckInAroundARebuildIsOnceOnThePhoneAndOnceOnTheServer
         auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
         return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
     };
-    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
     auto todays = [&](const std::string& cardId) {
         return data.database()->objects<ZRCalendarCard>().where("cardId == %@ AND date == %@", cardId, today).count();
     };
@@ -1067,7 +1054,6 @@ TEST_F(AppDelegateTest, ARunAroundARebuildIsOnceOnThePhoneAndOnceOnTheServerWhat
     const std::string file = root + "/Documents/u2001/database.store";
     using zestrel::testing::ApiDouble;
     const std::string runPath = ApiDouble::api("card/result/run"), historyPath = ApiDouble::api("card");
-    auto cards = [&] { return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : size_t(0); };
     auto runScreen = [&]() -> ZRRunningViewController2* {
         auto* nav = homeScreen() ? dynamic_cast<phone::NavigationController*>(homeScreen()->presentedViewController()) : nullptr;
         return nav ? dynamic_cast<ZRRunningViewController2*>(nav->viewControllers().front().get()) : nullptr;

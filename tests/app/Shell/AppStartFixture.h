@@ -35,6 +35,35 @@
 
 using zestrel::testing::ShellTest;
 
+// Ends the test program as a failure when what it guards has not ended in time: a start-up whose
+// salvage never ended would otherwise hang the test for good.
+class StartWatchdog {
+public:
+    explicit StartWatchdog(std::string what) : what_(std::move(what)), thread_([this] {
+        std::unique_lock<std::mutex> lock(m_);
+        if (!cv_.wait_for(lock, std::chrono::minutes(2), [this] { return done_; })) {
+            std::fprintf(stderr, "FAILED: %s did not end within 2 minutes\n", what_.c_str());
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }) {}
+    ~StartWatchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_one();
+        thread_.join();
+    }
+
+private:
+    std::string what_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
 class AppDelegateTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -79,6 +108,20 @@ protected:
     ZRCalendarViewController* homeScreen() const {
         auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
         return nav ? dynamic_cast<ZRCalendarViewController*>(nav->topViewController()) : nullptr;
+    }
+    // A new start of the app as a phone that stopped leaves it, guarded: a start whose salvage
+    // never ended would otherwise hang the test for good.
+    void relaunch() {
+        stopApp();
+        ZRHTTPManager::sharedManager().setToken("");
+        ZRUserService::sharedService().reset();
+        StartWatchdog watchdog("a start-up");
+        launch();
+    }
+    // The calendar rows of the open database (0 with none open).
+    static size_t cards() {
+        auto& data = ZRDataService::sharedService();
+        return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : 0;
     }
     // Whether every history window is merged into the open database.
     static bool historyMerged() {
@@ -147,33 +190,4 @@ protected:
     ZRAppSettings savedSettings;
     std::vector<phone::ObserverToken> tokens;
     std::vector<std::string> posted;
-};
-
-// Ends the test program as a failure when what it guards has not ended in time: a start-up whose
-// salvage never ended would otherwise hang the test for good.
-class StartWatchdog {
-public:
-    explicit StartWatchdog(std::string what) : what_(std::move(what)), thread_([this] {
-        std::unique_lock<std::mutex> lock(m_);
-        if (!cv_.wait_for(lock, std::chrono::minutes(2), [this] { return done_; })) {
-            std::fprintf(stderr, "FAILED: %s did not end within 2 minutes\n", what_.c_str());
-            std::fflush(stderr);
-            std::_Exit(1);
-        }
-    }) {}
-    ~StartWatchdog() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            done_ = true;
-        }
-        cv_.notify_one();
-        thread_.join();
-    }
-
-private:
-    std::string what_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    bool done_ = false;
-    std::thread thread_;
 };

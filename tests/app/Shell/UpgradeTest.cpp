@@ -108,20 +108,9 @@ std::map<int64_t, std::string> keysOf(const std::string& file, const std::string
 
 class UpgradeTest : public AppDelegateTest {
 protected:
-    void relaunch() {
-        stopApp();
-        ZRHTTPManager::sharedManager().setToken("");
-        ZRUserService::sharedService().reset();
-        StartWatchdog watchdog("a start-up");
-        launch();
-    }
     phone::ViewController* top() const {
         auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
         return nav ? nav->topViewController() : nullptr;
-    }
-    size_t cards() const {
-        auto& data = ZRDataService::sharedService();
-        return data.isDatabaseOpen() ? data.database()->objects<ZRCalendarCard>().count() : 0;
     }
     // u2001's folder after a first start with the server's history and two check-ins only the
     // phone has (one never sent, one whose request was out when the app ended), the app stopped.
