@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
@@ -30,6 +31,17 @@
 #include "tests/phone/store/StoreDamageTestSupport.h"
 
 namespace {
+
+// copy_file copies with sendfile, which a signal interrupts (libFuzzer's timers send them): the
+// copy is made again, never taken for a failure of the input.
+void copyFile(const std::string& from, const std::string& to) {
+    for (;;) {
+        std::error_code ec;
+        std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+        if (!ec) return;
+        if (ec != std::errc::interrupted) throw std::filesystem::filesystem_error("cannot copy file", from, to, ec);
+    }
+}
 
 struct FuzzDay : phone::Object {
     PHONE_RECORD(FuzzDay)
@@ -223,8 +235,8 @@ struct Fixture {
             }
         });
         if (copyTo.empty()) return;
-        std::filesystem::copy_file(path, copyTo);
-        std::filesystem::copy_file(path + "-wal", copyTo + "-wal");
+        copyFile(path, copyTo);
+        copyFile(path + "-wal", copyTo + "-wal");
     }
 };
 
@@ -243,8 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     for (const std::string& p : {damaged, damaged + "-wal", damaged + "-shm", fresh, fresh + "-wal", fresh + "-shm"})
         std::filesystem::remove(p, ec);
-    std::filesystem::copy_file(inTheLog ? f.logged : f.sound, damaged);
-    if (inTheLog) std::filesystem::copy_file(f.logged + "-wal", damaged + "-wal");
+    copyFile(inTheLog ? f.logged : f.sound, damaged);
+    if (inTheLog) copyFile(f.logged + "-wal", damaged + "-wal");
     // Damage to the closed file is judged by where each row lies; the log's frames carry
     // checksums, so damage there loses whole commits and a row comes back as it was or not at all.
     const std::string target = inTheLog ? damaged + "-wal" : damaged;

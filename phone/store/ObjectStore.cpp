@@ -584,6 +584,7 @@ public:
     // --- Set-up
     void registerTypes();
     void openFile();
+    void checkFile();
     void prepareSchema();
     std::set<std::string> tableColumns(const std::string& table);
     bool tableExists(const std::string& table);
@@ -960,6 +961,23 @@ void ObjectStore::Impl::reopenIfReadOnly() {
     sqlite3_close_v2(db);
     db = nullptr;
     openFile();
+}
+
+void ObjectStore::Impl::checkFile() {
+    // Before anything writes: a write into a damaged file spreads its damage (a free page that a
+    // tree still holds is handed out again, a migration's rewrite of every row carries a foreign
+    // page's rows into the pages around it), and what the salvage could have kept is lost. The
+    // check reads every page once, a few milliseconds for a user's years of check-ins.
+    detail::Statement s(db, "PRAGMA quick_check(1)");
+    const int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) {
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+            throwStoreError(StoreError::Corrupt, "checking " + config.path + ": " + sqlite3_errmsg(db));
+        detail::throwSQLite(db, rc, "checking " + config.path);
+    }
+    const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    const std::string what = verdict ? verdict : "";
+    if (what != "ok") throwStoreError(StoreError::Corrupt, "checking " + config.path + ": " + what);
 }
 
 bool ObjectStore::Impl::tableExists(const std::string& table) {
@@ -1861,6 +1879,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const StoreConfiguration& config)
     std::shared_ptr<ObjectStore> store(new ObjectStore(config));
     store->impl_->registerTypes();
     store->impl_->openFile();
+    store->impl_->checkFile();
     store->impl_->prepareSchema();
     return store;
 }

@@ -138,12 +138,13 @@ protected:
         ZRDataService::sharedService().setUser(nullptr);
     }
     // u2001 signed in, an account of fifty days.
-    static void storeDemoUser() {
+    static void storeDemoUser(int daysSinceRegistering = 50) {
         auto user = std::make_shared<ZRUser>();
         user->accountId = "u2001";
         user->token = "tok";
         user->iscompleteinfo = true;
-        user->createTime = ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-50 * 86400.0));
+        user->createTime =
+            ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-daysSinceRegistering * 86400.0));
         ZRDataService::sharedService().updateUser(user);
     }
     // A first start of u2001 on an emptied folder, up to the home with the server's history.

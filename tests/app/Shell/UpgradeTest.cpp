@@ -18,6 +18,8 @@
 #include "app/Foundation/ZRIntroductionView.h"
 #include "app/Foundation/ZRUploadStatus.h"
 #include "app/Records/ZRCardResult.h"
+#include "app/Records/ZRWalkResult.h"
+#include "app/Records/ZRWeightResult.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Shell/ZRCalendarDemoData.h"
 #include "app/account/ZRThirdLoginViewController.h"
@@ -104,6 +106,28 @@ std::map<int64_t, std::string> keysOf(const std::string& file, const std::string
     return out;
 }
 
+// Gives the closed file a free list (the pages of a dropped table), then has the first entry of
+// its first trunk page name `page`, a page a tree holds: a write would be handed that page again.
+void freeListNames(const std::string& file, long page) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    exec(db, "CREATE TABLE \"dropped\" (\"x\")");
+    exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) INSERT INTO \"dropped\" SELECT randomblob(3000) FROM n");
+    exec(db, "DROP TABLE \"dropped\"");
+    ASSERT_EQ(column(db, "PRAGMA quick_check"), std::vector<std::string>{"ok"});
+    sqlite3_close(db);
+    for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
+    const auto be32 = [](const std::string& b) {
+        return long(uint8_t(b[0])) << 24 | long(uint8_t(b[1])) << 16 | long(uint8_t(b[2])) << 8 | long(uint8_t(b[3]));
+    };
+    const long size = storedamage::leavesOf(file, "ZRCalendarCard").second;
+    const long trunk = be32(storedamage::readBytes(file, 32, 4));
+    ASSERT_GT(trunk, 1);
+    ASSERT_GT(be32(storedamage::readBytes(file, (trunk - 1) * size + 4, 4)), 0) << "the trunk lists free pages";
+    storedamage::writeBytes(file, (trunk - 1) * size + 8,
+                            std::string{char(page >> 24), char(page >> 16 & 0xff), char(page >> 8 & 0xff), char(page & 0xff)});
+}
+
 }  // namespace
 
 class UpgradeTest : public AppDelegateTest {
@@ -114,12 +138,18 @@ protected:
     }
     // u2001's folder after a first start with the server's history and two check-ins only the
     // phone has (one never sent, one whose request was out when the app ended), the app stopped.
-    void firstStart(std::string& unsentId, std::string& sendingId) {
+    // With `moreDays`, so many days of history before those: the calendar's tree and the results'
+    // then have pages above their leaves.
+    void firstStart(std::string& unsentId, std::string& sendingId, int moreDays = 0) {
         std::filesystem::remove_all(folder);
-        storeDemoUser();
+        if (moreDays) {
+            auto& helper = ZRDateHelper::sharedHelper();
+            zestrel::testing::seedCardHistory(api, "u2001", helper.dayStringWithDate(phone::Date::now().addingTimeInterval(-46 * 86400)), moreDays);
+        }
+        storeDemoUser(50 + moreDays);
         relaunch();
         advance(1.5);
-        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return cards() > 150; }, 20)) << cards();
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return historyMerged() && cards() > 150; }, 60)) << cards();
         advance(2);
         ASSERT_TRUE(requestsAnswered());
         auto unsent = ZRCalendarDemoData::addCheckIn("100", 0, 9, 1, ZRUploadStatus::kNone);
@@ -270,4 +300,79 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhy) {
     EXPECT_EQ(bytes(), before) << "the newer file untouched";
     EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
     errors.clear();  // the refusal is logged
+}
+
+// A write into a damaged file spreads the damage to pages it never touched: the start checks the
+// file before anything writes into it (the migration's rewrite of every row, the start's own
+// writes, the day's check-ins). A file that fails is damage: salvaged as its own version and
+// migrated, the rows of every page the damage left alone kept.
+TEST_F(UpgradeTest, DamageIsMetBeforeAnyWriteOfTheStartCanSpreadIt) {
+    auto& data = ZRDataService::sharedService();
+    enum class Damage { ResultsOverCalendar, FreeListNamesWeights };
+    const struct {
+        const char* name;
+        uint64_t version;
+        Damage damage;
+        int moreDays;
+    } cases[] = {
+        {"a page of results written over a calendar leaf, two years of history", kPrevious, Damage::ResultsOverCalendar, 700},
+        {"a free-list entry naming the weights' only leaf", kPrevious, Damage::FreeListNamesWeights, 0},
+        {"a free-list entry naming the weights' only leaf, then days of check-ins", kNow, Damage::FreeListNamesWeights, 0},
+    };
+    const std::vector<std::string> tables{"ZRCalendarCard", "ZRCardResult", "ZRWeightResult", "ZRWalkResult"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId, c.moreDays);
+        if (c.version == kPrevious) rewriteAsVersion(file, kPrevious);
+        std::map<std::string, std::map<int64_t, std::string>> before;
+        for (const auto& t : tables) before[t] = keysOf(file, t);
+        std::set<std::string> gone;  // the calendar rows the damage takes
+        if (c.damage == Damage::ResultsOverCalendar) {
+            const auto [leaves, size] = storedamage::leavesOf(file, "ZRCalendarCard");
+            const auto results = storedamage::leavesOf(file, "ZRCardResult").first;
+            ASSERT_GE(leaves.size(), 40u);
+            ASSERT_GE(storedamage::leavesOf(file, "ZRCardResult").first.size(), 20u);
+            const long page = leaves[leaves.size() / 3];
+            for (const auto& [rowid, place] : storedamage::cellPlaces(file, "ZRCalendarCard"))
+                if (place.page == page) gone.insert(before["ZRCalendarCard"].at(rowid));
+            storedamage::copyPage(file, results[results.size() / 2], page, size);
+        } else {
+            const auto weights = storedamage::leavesOf(file, "ZRWeightResult").first;
+            ASSERT_EQ(weights.size(), 1u);
+            ASSERT_GE(before["ZRWeightResult"].size(), 20u);
+            freeListNames(file, weights[0]);
+        }
+
+        relaunch();
+        advance(1.5);
+        ASSERT_TRUE(data.user()) << "still signed in";
+        ASSERT_TRUE(dynamic_cast<ZRCalendarViewController*>(top())) << "at the home screen, not the login";
+        EXPECT_EQ(data.database()->schemaVersion(), kNow);
+        EXPECT_TRUE(std::filesystem::exists(file + ".corrupt")) << "the damage was met";
+        ASSERT_TRUE(requestsAnswered());
+        if (c.version == kNow) {
+            for (int day = 0; day < 6; ++day)
+                for (const char* card : {"100", "101", "102"}) ASSERT_TRUE(ZRCalendarDemoData::addCheckIn(card, -day, 18, 25));
+            relaunch();
+            advance(1.5);
+            ASSERT_TRUE(data.user());
+            ASSERT_TRUE(requestsAnswered());
+        }
+        auto& db = *data.database();
+        for (const auto& [table, keys] : before) {
+            size_t missing = 0;
+            for (const auto& [rowid, id] : keys) {
+                if (gone.count(id)) continue;
+                const bool kept = table == "ZRCalendarCard"  ? db.objectForPrimaryKey<ZRCalendarCard>(id) != nullptr
+                                  : table == "ZRCardResult"  ? db.objectForPrimaryKey<ZRCardResult>(id) != nullptr
+                                  : table == "ZRWeightResult" ? db.objects<ZRWeightResult>().where("resultId == %@", id).count() > 0
+                                                              : db.objects<ZRWalkResult>().where("resultId == %@", id).count() > 0;
+                if (!kept) ++missing;
+            }
+            EXPECT_EQ(missing, 0u) << "of " << keys.size() << " rows of " << table << ", every one on a page the damage left alone is kept";
+        }
+    }
+    stopApp();
+    errors.clear();  // the damage is logged, as it should be
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "StoreFixtures.h"
+#include "tests/phone/store/StoreDamageTestSupport.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/ReadOnlyFolder.h"
 
@@ -776,33 +777,45 @@ void breakPage(const std::string& file, long page, long size) {
 
 }  // namespace
 
-// Damage in a table page opens and is met by a later operation: with a handler the store tells it
-// once and answers reads with nothing, a write still fails; without one the read throws. The
-// salvage then reads on past the damaged page.
+// Damage is met before anything writes: the opening checks every page. Damage that comes under
+// an open store (a page the connection no longer holds in memory, damaged on the disk) is met by
+// a later operation: with a handler the store tells it once and answers reads with nothing, a
+// write still fails; without one the read throws. The salvage then reads on past the damage.
 TEST_F(StoreFileTest, DamageALaterOperationMeetsIsToldOnceAndSalvageReadsPastIt) {
+    // Notes of 8 KB: the file is larger than what a connection keeps of it in memory, so the
+    // check's reading of the first leaves is gone by the time the store reads them again.
     {
         auto store = openStore("db.store");
         store->write([&] {
-            for (int i = 0; i < 600; ++i) store->add(makeCard("c" + std::to_string(i), std::string(100, 'n')));
+            for (int i = 0; i < 600; ++i) store->add(makeCard("c" + std::to_string(i), std::string(8000, 'n')));
         });
     }
     auto [pages, size] = leafPages(path("db.store"), "Card");
     ASSERT_GE(pages.size(), 5u);
-    breakPage(path("db.store"), pages[pages.size() / 2], size);
+    const long page = pages[1];
+    std::filesystem::copy_file(path("db.store"), path("sound.store"));
+    breakPage(path("db.store"), page, size);
+    EXPECT_STORE_ERROR(openStore("db.store"), StoreError::Corrupt);  // the opening's check meets it
 
-    EXPECT_STORE_ERROR(openStore("db.store")->objects<Card>().toVector(), StoreError::Corrupt);
-    auto store = openStore("db.store");
-    std::vector<std::string> told;
-    store->setDamageHandler([&](const std::string& what) { told.push_back(what); });
-    EXPECT_FALSE(store->isDamaged());
-    EXPECT_TRUE(store->objects<Card>().toVector().empty());
-    EXPECT_TRUE(store->isDamaged());
-    EXPECT_TRUE(store->objectForPrimaryKey<Card>(std::string("c599"))) << "pages that read still do";
-    EXPECT_ANY_THROW(store->write([&] { store->removeAll<Card>(); }));
-    EXPECT_TRUE(store->isDamaged());
-    ASSERT_EQ(told.size(), 1u) << "told once";
-    EXPECT_NE(told[0].find("corrupt"), std::string::npos) << told[0];
-    store.reset();
+    auto underAnOpenStore = [&](const std::function<void(phone::ObjectStore&)>& handle) {
+        std::filesystem::copy_file(path("sound.store"), path("db.store"), std::filesystem::copy_options::overwrite_existing);
+        auto store = openStore("db.store");
+        breakPage(path("db.store"), page, size);
+        handle(*store);
+    };
+    underAnOpenStore([](phone::ObjectStore& store) { EXPECT_STORE_ERROR(store.objects<Card>().toVector(), StoreError::Corrupt); });
+    underAnOpenStore([](phone::ObjectStore& store) {
+        std::vector<std::string> told;
+        store.setDamageHandler([&](const std::string& what) { told.push_back(what); });
+        EXPECT_FALSE(store.isDamaged());
+        EXPECT_TRUE(store.objects<Card>().toVector().empty());
+        EXPECT_TRUE(store.isDamaged());
+        EXPECT_TRUE(store.objectForPrimaryKey<Card>(std::string("c599"))) << "pages that read still do";
+        EXPECT_ANY_THROW(store.write([&] { store.removeAll<Card>(); }));
+        EXPECT_TRUE(store.isDamaged());
+        ASSERT_EQ(told.size(), 1u) << "told once";
+        EXPECT_NE(told[0].find("corrupt"), std::string::npos) << told[0];
+    });
 
     std::filesystem::rename(path("db.store"), path("db.store.corrupt"));
     auto fresh = openStore("db.store");
