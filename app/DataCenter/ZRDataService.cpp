@@ -124,6 +124,7 @@ void ZRDataService::loadUserInfo() {
     if (!user) return;
     user->token = token->get<std::string>();
     if (setUser(user)) logger().info("用户已登录, Data Service 建立成功!");
+    toldRefusal_ = false;  // the alert is all the start shows
 }
 
 void ZRDataService::updateUser(const std::shared_ptr<ZRUser>& user) {
@@ -160,6 +161,7 @@ bool ZRDataService::setUser(const std::shared_ptr<ZRUser>& user) { return open(u
 
 bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     ++openings_;
+    toldRefusal_ = false;
     if (!damaged) heldCalls_.clear();  // another user's, or one whose damage no rebuild followed
     database_.reset();
     userPath_.clear();
@@ -201,20 +203,16 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
             // and what still reads of the old one copied over (the rest comes back with the history).
             const bool store = e.error().domain == phone::kStoreErrorDomain;
             damaged = store && e.error().code == int64_t(phone::StoreError::Corrupt);
-            if (store && e.error().code == int64_t(phone::StoreError::NewerVersion)) {
-                // Another app's file to this one: kept as it is, and the user told why nobody is
-                // signed in (at start-up the screens are there the next turn of the loop).
-                phone::RunLoop::main().postAfter(0, [this] {
-                    if (statusHook_) statusHook_(kNewerVersionText);
-                });
-            }
+            if (store && e.error().code == int64_t(phone::StoreError::NewerVersion)) refuseNewerFile();
         }
     }
     if (damaged || unfinished) {
         migratedFrom.reset();
         Salvage kept;
-        database_ = unfinished ? rebuild(config, kept) : reopenDamaged(config, kept);
+        bool newer = false;
+        database_ = unfinished ? rebuild(config, kept, newer) : reopenDamaged(config, kept, newer);
         if (database_) salvaged = kept;
+        if (newer) refuseNewerFile();
     }
     if (!database_) {
         // Without a database nothing the user does could be kept: nobody is logged in.
@@ -248,6 +246,22 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     return true;
 }
 
+void ZRDataService::refuseNewerFile() {
+    // Another app's file to this one: kept as it is for that app, and the user told why nobody is
+    // signed in, until they close the alert (at start-up the screens are there the next turn of
+    // the loop). Every sign-in meets it again until the app is updated.
+    toldRefusal_ = true;
+    phone::RunLoop::main().postAfter(0, [this] {
+        if (alertHook_) alertHook_({kNewerVersionText, kNewerVersionButton, std::nullopt, nullptr});
+    });
+}
+
+bool ZRDataService::takeToldRefusal() {
+    const bool told = toldRefusal_;
+    toldRefusal_ = false;
+    return told;
+}
+
 void ZRDataService::watchForDamage(bool rebuilt) {
     const uint64_t opening = openings_;
     database_->setDamageHandler([this, opening, rebuilt](const std::string& what) {
@@ -263,7 +277,7 @@ void ZRDataService::watchForDamage(bool rebuilt) {
     });
 }
 
-std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept) {
+std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept, bool& newer) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt";
     std::error_code ec;
@@ -276,7 +290,7 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::St
     }
     std::filesystem::rename(path + "-wal", aside + "-wal", ec);
     std::filesystem::remove(path + "-shm", ec);
-    return rebuild(config, kept);
+    return rebuild(config, kept, newer);
 }
 
 bool ZRDataService::unfinishedRebuild(const std::string& path) {
@@ -284,7 +298,7 @@ bool ZRDataService::unfinishedRebuild(const std::string& path) {
     return !std::filesystem::exists(path, ec) && std::filesystem::is_regular_file(path + ".corrupt", ec);
 }
 
-std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreConfiguration& config, Salvage& kept) {
+std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreConfiguration& config, Salvage& kept, bool& newer) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt", building = path + ".rebuilding";
     std::error_code ec;
@@ -305,6 +319,17 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
             kept.unread = std::move(salvaged.unread);
             kept.uncounted = std::move(salvaged.uncounted);
         } catch (const phone::Exception& e) {
+            if (e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::NewerVersion)) {
+                // A newer version's file, damaged: that version salvages it. It goes back in its
+                // place as it was (the rename is all that touched it), which no rebuild replaces.
+                logger().error("数据库由更高版本的应用写入, 原样放回: " + e.error().description());
+                for (const char* side : {"", "-wal", "-shm"}) clearTheWay(building + side);
+                std::filesystem::rename(aside, path, ec);
+                if (!ec && std::filesystem::exists(aside + "-wal", ec)) std::filesystem::rename(aside + "-wal", path + "-wal", ec);
+                if (ec) logger().error("数据库放回失败: " + ec.message());
+                newer = true;
+                return nullptr;
+            }
             logger().error("损坏的数据库读取失败: " + e.error().description());
             phone::ObjectStore::open(beside).reset();  // an empty file: the history comes back from the server
         }
@@ -449,4 +474,4 @@ void ZRDataService::setMigrationBlock(Migration migration) { migration_ = std::m
 void ZRDataService::setStartupWork(StartupWork work) { startupWork_ = std::move(work); }
 void ZRDataService::setTypesLeftOutOfSalvage(const std::vector<const phone::Schema*>& types) { leftOutOfSalvage_ = types; }
 void ZRDataService::setRebuildWork(std::function<void(const Salvage&)> work) { rebuildWork_ = std::move(work); }
-void ZRDataService::setStatusHook(std::function<void(const std::string&)> hook) { statusHook_ = std::move(hook); }
+void ZRDataService::setAlertHook(ZRServiceAlertHook hook) { alertHook_ = std::move(hook); }

@@ -19,6 +19,7 @@
 #include "app/Category/UUIDString.h"
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRHTTPManager.h"
+#include "app/Foundation/ZRServiceAlert.h"
 #include "phone/foundation/Json.h"
 #include "phone/store/ObjectStore.h"
 
@@ -29,9 +30,11 @@ public:
     static constexpr const char* kTokenKey = "ZRAPIToken";
     static constexpr const char* kDatabaseFileName = "database.store";
     static constexpr double kAPICacheDelaySeconds = 3;
-    // What the user is told when the stored database was written by a newer version of the app:
-    // it is not opened (nobody is logged in), and not touched.
+    // What the user is told, in an alert that stays until closed, when the stored database was
+    // written by a newer version of the app (damaged or not): it is not opened (nobody is logged
+    // in), and kept as it is, where that version finds it.
     static constexpr const char* kNewerVersionText = "本机数据由更高版本的应用写入, 已原样保留, 请更新应用后登录~";
+    static constexpr const char* kNewerVersionButton = "知道了";
 
     using Migration = std::function<void(phone::Migration& migration, uint64_t oldSchemaVersion)>;
     // Start-up work after each opening: `migratedFrom` is the stored version when the migration
@@ -136,8 +139,11 @@ public:
     // Runs after a damaged file was set aside and its rebuilt database opened (after the start-up
     // work), given what was salvaged: the owners of the records tell the user what was lost.
     void setRebuildWork(std::function<void(const Salvage& salvaged)> work);
-    // Shows a text to the user (the toast): what an opening refused, and why.
-    void setStatusHook(std::function<void(const std::string& text)> hook);
+    // Shows the user an alert: why an opening refused the user's database, and what to do.
+    void setAlertHook(ZRServiceAlertHook hook);
+    // Whether the last setUser with a user refused it and told the user why (the alert above),
+    // once: a sign-in screen then adds no "try again" of its own.
+    bool takeToldRefusal();
 
     // Letters, digits, '_' and '-', 1 to 128 characters.
     static bool isValidAccountId(const std::string& accountId);
@@ -152,13 +158,15 @@ private:
     bool write(const std::function<void(phone::ObjectStore&)>& block);
     // Sets a damaged database file aside ("<file>.corrupt") and rebuilds it; nullptr when even
     // that fails.
-    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged);
+    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer);
     // Builds a new database beside the file's place from what still reads of the set-aside file
     // and puts it in that place once the salvage is stored, then opens it. Till then no database
     // is in the file's place: a start after the app was stopped inside a rebuild finds the
     // set-aside file alone and rebuilds it (unfinishedRebuild), and one after a rebuild that
     // finished does not salvage it again.
-    std::shared_ptr<phone::ObjectStore> rebuild(const phone::StoreConfiguration& config, Salvage& salvaged);
+    // A set-aside file that a newer version wrote (a salvage refuses it) is put back in the file's
+    // place as it was, and `newer` set.
+    std::shared_ptr<phone::ObjectStore> rebuild(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer);
     static bool unfinishedRebuild(const std::string& path);
     static bool usable(const std::shared_ptr<phone::Object>& object);
 
@@ -170,7 +178,10 @@ private:
     StartupWork startupWork_;
     std::vector<const phone::Schema*> leftOutOfSalvage_;
     std::function<void(const Salvage&)> rebuildWork_;
-    std::function<void(const std::string&)> statusHook_;
+    ZRServiceAlertHook alertHook_;
+    bool toldRefusal_ = false;
+    // A newer version's file: kept where it is, and the user told.
+    void refuseNewerFile();
     // Calls of the API log whose write met damage, for the rebuilt file.
     std::vector<ZRHTTPManager::DebugRecord> heldCalls_;
     uint64_t openings_ = 0;  // tells a scheduled replay whether its opening is still current

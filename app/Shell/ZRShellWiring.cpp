@@ -52,7 +52,7 @@ void ZRShellWiring::install() {
     ZRCardService::sharedService().setStatusHook(toast);
     ZRWalkService::setStatusHook(toast);
     ZRWeightService::sharedService().setStatusHook(toast);
-    ZRDataService::sharedService().setStatusHook(toast);
+    ZRDataService::sharedService().setAlertHook(showServiceAlert);
     auto& users = ZRUserService::sharedService();
     users.setNewVersionHook([](const phone::Json& version) {
         if (ZRNewVersionTipsView::needToShow())

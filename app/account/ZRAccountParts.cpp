@@ -2,6 +2,7 @@
 
 #include "app/Category/ColorHelper.h"
 #include "app/Category/ZRReuseService.h"
+#include "app/DataCenter/ZRDataService.h"
 #include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRColorGradientView.h"
 #include "app/Foundation/ZRExpandButton.h"
@@ -15,6 +16,12 @@
 void ZRAccountParts::showFailure(const phone::Error& error) {
     phone::ProgressHUD::dismiss();
     ZRTopTipsView::showWithTips(error.message, false);
+}
+
+void ZRAccountParts::showSignInFailure() {
+    // Where the user's database refused the sign-in, its alert says why and what to do.
+    if (ZRDataService::sharedService().takeToldRefusal()) return;
+    ZRTopTipsView::showWithTips(kSignInFailedText, false);
 }
 
 std::shared_ptr<ZRExpandButton> ZRAccountParts::addBackButton(phone::View& root, std::function<void()> action) {

@@ -21,6 +21,10 @@ struct Error;
 struct ZRAccountParts {
     // The request failed: the progress HUD goes and the error's message shows as a top tip.
     static void showFailure(const phone::Error& error);
+    // The reply signed the user in but the sign-in did not go through: "登录失败，请重试" as a top
+    // tip, unless the user's database refused it and said why.
+    static constexpr const char* kSignInFailedText = "登录失败，请重试";
+    static void showSignInFailure();
 
     // The "navigation_back" arrow at the top left of `root`.
     static std::shared_ptr<ZRExpandButton> addBackButton(phone::View& root, std::function<void()> action);

@@ -173,7 +173,7 @@ void ZRCompleteInfoViewController2::saveTokenAndUserInfoWith(const phone::Json& 
     auto& data = ZRDataService::sharedService();
     data.saveLoginState(userinfo, token);
     if (!data.setUser(user)) {
-        ZRTopTipsView::showWithTips("登录失败，请重试", false);
+        ZRAccountParts::showSignInFailure();
         return;
     }
     if (!user->iscompleteinfo) return;

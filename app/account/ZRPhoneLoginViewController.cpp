@@ -315,7 +315,7 @@ void ZRPhoneLoginViewController::loginRequestParams(const phone::Json& params) {
             const bool stored = ZRThirdLoginViewController::saveTokenAndUserInfoWith(reply);
             phone::ProgressHUD::dismiss();
             if (!stored) {
-                ZRTopTipsView::showWithTips("登录失败，请重试", false);
+                ZRAccountParts::showSignInFailure();
                 return;
             }
             ZRThirdLoginViewController::isNeedToCompleteInfo(self->navigationController(), reply, nullptr);

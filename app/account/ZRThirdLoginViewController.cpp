@@ -204,7 +204,7 @@ void ZRThirdLoginViewController::platformLogin(phone::SharePlatform platform, in
                     phone::ProgressHUD::dismiss();
                     auto userinfo = DictionaryHelper::zr_dictionaryForKey(reply, "userinfo");
                     if (!userinfo || !saveTokenAndUserInfoWith(reply)) {
-                        ZRTopTipsView::showWithTips("登录失败，请重试", false);
+                        ZRAccountParts::showSignInFailure();
                         return;
                     }
                     if (associate)
@@ -234,7 +234,7 @@ void ZRThirdLoginViewController::probationLogin() {
         [self](const phone::Json& reply) {
             phone::ProgressHUD::dismiss();
             if (!saveVisitorUserInfoWith(reply)) {
-                ZRTopTipsView::showWithTips("登录失败，请重试", false);
+                ZRAccountParts::showSignInFailure();
                 return;
             }
             if (auto* nav = self->navigationController()) nav->popToRootViewControllerAnimated(false);

@@ -1006,6 +1006,8 @@ std::optional<int64_t> LeafSalvage::leafSchemaVersion() const {
     return metaVersion_;
 }
 
+const std::map<std::string, std::set<std::string>>& LeafSalvage::leafDeclarations() const { return leafDeclarations_; }
+
 std::vector<int64_t> LeafSalvage::treeRows(const std::string& table) const {
     std::vector<int64_t> out;
     for (const Tree& tree : trees_) {
@@ -1169,8 +1171,12 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
             if (account && fitting.size() == 1 && size_t(fitting[0]) == shapes.size()) {
                 // A row of the schema: its type, name and top page lie before its text, on the leaf.
                 std::vector<Value> row;
-                if (decodePrefix(p + pos, local, types, 4, row) && std::get<std::string>(row[0]) == "table")
+                if (decodePrefix(p + pos, local, types, 4, row) && std::get<std::string>(row[0]) == "table") {
                     account->topPage(std::get<std::string>(row[1]), std::get<int64_t>(row[3]));
+                    std::vector<Value> whole;
+                    if (decodePrefix(p + pos, local, types, 5, whole))
+                        if (const auto* sql = std::get_if<std::string>(&whole[4])) leafDeclarations_[std::get<std::string>(row[1])].insert(*sql);
+                }
             }
             if (fitting.empty() || size_t(fitting[0]) >= shapes.size()) {
                 // Of no table read here: a row of the file's own tables, or one damaged.

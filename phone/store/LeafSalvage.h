@@ -104,6 +104,9 @@ public:
     // Without the schema (after looseRows): the schema version the store's meta row on a leaf
     // names, where one such row reads and no other names another.
     std::optional<int64_t> leafSchemaVersion() const;
+    // Without the schema (after looseRows): the declarations of tables that rows of the schema
+    // found on leaves hold, by table name (more than one where rows disagree).
+    const std::map<std::string, std::set<std::string>>& leafDeclarations() const;
 
     // The work done so far: page reads, and the file's page count they are bounded by (3 reads a
     // page, and the free list's trunk pages once more).
@@ -132,6 +135,7 @@ private:
     std::set<std::string> unmet_;
     std::optional<int64_t> metaVersion_;
     bool metaVersions_ = false;  // rows naming two versions: neither is sure
+    std::map<std::string, std::set<std::string>> leafDeclarations_;
     void walk();
     bool readFreeList(const std::vector<uint8_t>& inTrees);
     void findFreeTrunks(const std::vector<uint8_t>& inTrees);

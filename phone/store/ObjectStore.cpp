@@ -1049,15 +1049,41 @@ void ObjectStore::Impl::prepareSchema() {
     inWrite = true;  // the migration step may write
     try {
         bool fresh = !tableExists("_phone_meta");
+        bool versionRowWrong = false;
         if (fresh) {
             detail::exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
         } else {
-            auto s = stmt("SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'");
-            if (s.step(db, ctx.c_str())) storedVersion = static_cast<uint64_t>(sqlite3_column_int64(s, 0));
+            std::optional<int64_t> stored;
+            {
+                auto s = stmt("SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'");
+                if (s.step(db, ctx.c_str()) && sqlite3_column_type(s, 0) == SQLITE_INTEGER) stored = sqlite3_column_int64(s, 0);
+            }
+            std::map<std::string, std::string> declared;
+            {
+                auto s = stmt("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL");
+                while (s.step(db, ctx.c_str()))
+                    declared[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+            }
+            const auto judged = detail::judgeFileVersion(stored, declared, detail::showsNewerTables(declared, config.types, config.schemaVersion),
+                                                         config.types, config.schemaVersion);
+            const std::string row = stored ? std::to_string(*stored) : std::string("nothing");
+            switch (judged.kind) {
+                case detail::FileVersion::Newer:
+                    throwStoreError(StoreError::NewerVersion, config.path + " has schema version " + row + ", newer than this code's " +
+                                                                    std::to_string(config.schemaVersion));
+                case detail::FileVersion::Unknown:
+                    throwStoreError(StoreError::Corrupt, "opening " + config.path + ": its schema version reads " + row +
+                                                             ", and its tables are of no version this store knows");
+                case detail::FileVersion::Tables:
+                    // One value damaged: the file is what its tables are, and the row is written anew.
+                    Logger::shared().error("store: the schema version of " + config.path + " reads " + row +
+                                           ", but its tables are those of version " + std::to_string(judged.version) + ": read as that version");
+                    versionRowWrong = true;
+                    storedVersion = judged.version;
+                    break;
+                case detail::FileVersion::Stored: storedVersion = judged.version; break;
+            }
         }
-        if (!fresh && storedVersion > config.schemaVersion)
-            throwStoreError(StoreError::NewerVersion, config.path + " has schema version " + std::to_string(storedVersion) +
-                                                            ", newer than this code's " + std::to_string(config.schemaVersion));
         bool migrating = !fresh && storedVersion < config.schemaVersion;
         for (auto& tp : types) {
             TypeInfo& t = *tp;
@@ -1116,7 +1142,7 @@ void ObjectStore::Impl::prepareSchema() {
             }
         }
         for (auto& tp : types) createIndexes(*tp);
-        if (fresh || migrating) {
+        if (fresh || migrating || versionRowWrong) {
             auto s = stmt("INSERT OR REPLACE INTO \"_phone_meta\" (\"key\", \"value\") VALUES ('schemaVersion', ?)");
             s.bind(1, static_cast<int64_t>(config.schemaVersion));
             s.step(db, ctx.c_str());

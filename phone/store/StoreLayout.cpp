@@ -93,4 +93,63 @@ std::vector<uint64_t> layoutVersions(const std::vector<const Schema*>& types, ui
     return out;
 }
 
+bool isFileOwnTable(const std::string& name) { return name == "_phone_meta" || name.rfind("sqlite_", 0) == 0; }
+
+namespace {
+
+// Each table's declaration as a file of `version` holds it.
+std::map<std::string, std::string> declarationsAt(const std::vector<const Schema*>& types, uint64_t version) {
+    std::map<std::string, std::string> out;
+    for (const auto& t : storeLayout(types, version)) out[t.name] = tableDeclaration(t.name, t.schema, t.columns);
+    return out;
+}
+
+}  // namespace
+
+bool showsNewerTables(const std::map<std::string, std::string>& declared, const std::vector<const Schema*>& types, uint64_t newest) {
+    const auto today = declarationsAt(types, newest);
+    for (const auto& [name, sql] : declared) {
+        if (isFileOwnTable(name)) continue;
+        auto known = today.find(name);
+        if (known == today.end()) return true;
+        const std::string& mine = known->second;
+        // A column added later reads as one more ", name TYPE" before the closing parenthesis.
+        const std::string open = mine.substr(0, mine.size() - 1) + ", ";
+        if (sql.size() > open.size() && sql.compare(0, open.size(), open) == 0 && sql.back() == ')') return true;
+    }
+    return false;
+}
+
+FileVersion judgeFileVersion(std::optional<int64_t> stored, const std::map<std::string, std::string>& declared, bool newer,
+                             const std::vector<const Schema*>& types, uint64_t newest) {
+    const std::vector<uint64_t> layouts = layoutVersions(types, newest);
+    std::vector<uint64_t> matching;
+    for (uint64_t v : layouts) {
+        const auto mine = declarationsAt(types, v);
+        bool all = true;
+        for (const auto& [name, sql] : declared) {
+            if (isFileOwnTable(name)) continue;
+            auto at = mine.find(name);
+            if (at == mine.end() || at->second != sql) {
+                all = false;
+                break;
+            }
+        }
+        if (all) matching.push_back(v);
+    }
+    auto layoutOf = [&](uint64_t version) {
+        for (uint64_t v : layouts)
+            if (v >= version) return v;
+        return newest;
+    };
+    const bool matched = !matching.empty();
+    const uint64_t tables = matched ? matching.back() : 0;
+    if (stored && *stored >= 1 && uint64_t(*stored) <= newest) {
+        const bool contradicted = matched && std::find(matching.begin(), matching.end(), layoutOf(uint64_t(*stored))) == matching.end();
+        return contradicted ? FileVersion{FileVersion::Tables, tables} : FileVersion{FileVersion::Stored, uint64_t(*stored)};
+    }
+    if (stored && *stored > 0) return newer || !matched ? FileVersion{FileVersion::Newer, 0} : FileVersion{FileVersion::Tables, tables};
+    return matched ? FileVersion{FileVersion::Tables, tables} : FileVersion{FileVersion::Unknown, 0};
+}
+
 }  // namespace phone::detail

@@ -218,17 +218,32 @@ std::string declarationOf(sqlite3* old, const std::string& table) {
     return out;
 }
 
-// The schema version the file's meta table names, where it reads as one of 1 to `newest`.
-std::optional<uint64_t> metaVersion(sqlite3* old, uint64_t newest) {
-    std::optional<uint64_t> out;
+// The schema version the file's meta table names, where it reads as a number.
+std::optional<int64_t> metaVersion(sqlite3* old) {
+    std::optional<int64_t> out;
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(old, "SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER) {
-        const int64_t v = sqlite3_column_int64(s, 0);
-        if (v >= 1 && uint64_t(v) <= newest) out = uint64_t(v);
-    }
+        sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_INTEGER)
+        out = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
     return out;
+}
+
+// Every table the damaged file declares where its schema reads, by name.
+std::map<std::string, std::string> fileDeclarations(sqlite3* old) {
+    std::map<std::string, std::string> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(old, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (sqlite3_column_type(s, 0) == SQLITE_TEXT && sqlite3_column_type(s, 1) == SQLITE_TEXT)
+                out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    return out;
+}
+
+[[noreturn]] void newerFile(const std::string& path, std::optional<int64_t> version) {
+    throwStoreError(StoreError::NewerVersion, path + " is a file of a newer version (" + (version ? std::to_string(*version) : std::string("?")) +
+                                                  "): it is not salvaged");
 }
 
 // Makes the tables of a new file as a file of `version` holds them, with `columns` a table, and
@@ -347,8 +362,17 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
                 const std::string declared = cols.empty() ? std::string() : declarationOf(old, t.name);
                 if (!declared.empty() && declared == tableDeclaration(t.name, t.schema, cols)) sound[t.name] = std::move(cols);
             }
-            // The version the file names; where it does not, the newest whose layout its declarations have.
-            std::optional<uint64_t> version = metaVersion(old, newest);
+            // The version the file names, unless its tables say another (the row damaged); where it
+            // names none, the newest whose layout its declarations have. A newer version's file is
+            // that version's to read.
+            const auto declared = fileDeclarations(old);
+            std::map<std::string, std::string> soundDeclared;
+            for (const auto& [name, cols] : sound) soundDeclared[name] = declared.at(name);
+            const auto stored = metaVersion(old);
+            const auto judged = judgeFileVersion(stored, soundDeclared, showsNewerTables(declared, target.types, newest), target.types, newest);
+            if (judged.kind == FileVersion::Newer) newerFile(damagedPath, stored);
+            std::optional<uint64_t> version;
+            if (judged.kind != FileVersion::Unknown) version = judged.version;
             for (auto v = versions.rbegin(); !version && v != versions.rend(); ++v) {
                 bool all = true;
                 for (const auto& t : today)
@@ -422,6 +446,13 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
                     version = v;
                 }
             const auto told = leaves->leafSchemaVersion();
+            if (told && *told > 0 && uint64_t(*told) > newest) {
+                // The meta row names a newer version: the schema's rows still on leaves tell whether
+                // its tables are a newer version's, or the row is damaged.
+                for (const auto& [name, texts] : leaves->leafDeclarations())
+                    for (const auto& text : texts)
+                        if (showsNewerTables({{name, text}}, target.types, newest)) newerFile(damagedPath, told);
+            }
             if (told && *told >= 1 && uint64_t(*told) <= newest && support[layoutOf(uint64_t(*told))] >= most) version = uint64_t(*told);
             std::map<std::string, std::vector<std::string>> into;
             for (const auto& t : today) into[t.name] = columnsOf.at(layoutOf(version)).at(t.name);

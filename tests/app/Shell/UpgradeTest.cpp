@@ -22,7 +22,10 @@
 #include "app/Records/ZRWeightResult.h"
 #include "app/Services/ZRCardService.h"
 #include "app/Shell/ZRCalendarDemoData.h"
+#include "app/Foundation/ZRAlertView.h"
+#include "app/account/ZRPhoneLoginViewController.h"
 #include "app/account/ZRThirdLoginViewController.h"
+#include "app/account/ZRTopTipsView.h"
 #include "phone/foundation/UserDefaults.h"
 #include "tests/app/Foundation/ToastTestSupport.h"
 #include "tests/app/Shell/AppStartFixture.h"
@@ -273,33 +276,134 @@ TEST_F(UpgradeTest, AFileOfThePreviousVersionDamagedIsSalvagedAsThatVersionMigra
     errors.clear();  // the damage is logged, as it should be
 }
 
-TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhy) {
-    std::string unsentId, sendingId;
-    firstStart(unsentId, sendingId);
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(kNow + 1) + " WHERE \"key\" = 'schemaVersion'");
-        sqlite3_close(db);
-    }
-    auto bytes = [&] {
-        std::ifstream in(file, std::ios::binary);
+// A newer version's file shows it in its tables: a column of a record this version has, and a
+// record this version does not. Damaged or not, it is kept where that version finds it, byte for
+// byte, and the user told why nobody is signed in, in an alert that stays, at the start and at
+// every sign-in after it.
+TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySignIn) {
+    auto& data = ZRDataService::sharedService();
+    auto bytes = [&](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
-    const std::string before = bytes();
-    zestrel::testing::forgetToastText();
-    relaunch();
-    advance(1.5);
-    auto& data = ZRDataService::sharedService();
-    EXPECT_FALSE(data.user());
-    EXPECT_FALSE(data.isDatabaseOpen());
-    EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen";
-    EXPECT_EQ(zestrel::testing::lastToastText(), ZRDataService::kNewerVersionText);
-    ASSERT_TRUE(requestsAnswered());
-    stopApp();
-    EXPECT_EQ(bytes(), before) << "the newer file untouched";
-    EXPECT_FALSE(std::filesystem::exists(file + ".corrupt"));
+    auto alert = [&]() -> ZRAlertView* {
+        for (const auto& v : delegate->window()->subviews())
+            if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a;
+        return nullptr;
+    };
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged: the first page past its header 0xFF" : "as that version wrote it");
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            exec(db, "ALTER TABLE \"ZRCalendarCard\" ADD COLUMN \"mood\" TEXT");
+            exec(db, "UPDATE \"ZRCalendarCard\" SET \"mood\" = 'glad' WHERE \"resultId\" = '" + unsentId + "'");
+            exec(db, "CREATE TABLE \"ZRFriendChallenge\" (\"_id\" INTEGER PRIMARY KEY, \"challengeId\" TEXT, \"days\" INTEGER)");
+            exec(db, "INSERT INTO \"ZRFriendChallenge\" (\"challengeId\", \"days\") VALUES ('c1', 30)");
+            exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(kNow + 1) + " WHERE \"key\" = 'schemaVersion'");
+            sqlite3_close(db);
+        }
+        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
+        if (damaged) {
+            const long pageSize = storedamage::leavesOf(file, "ZRCalendarCard").second;
+            ASSERT_EQ(storedamage::readBytes(file, 100, 1), std::string(1, '\x05')) << "the schema spans pages: its top is the first page";
+            storedamage::writeBytes(file, 100, std::string(static_cast<size_t>(pageSize - 100), '\xFF'));
+        }
+        const std::string before = bytes(file);
+
+        relaunch();
+        advance(1.5);
+        EXPECT_FALSE(data.user());
+        EXPECT_FALSE(data.isDatabaseOpen());
+        EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen";
+        advance(10);
+        ASSERT_TRUE(alert()) << "the reason stays on the screen";
+        EXPECT_EQ(alert()->messageLabel()->text(), ZRDataService::kNewerVersionText);
+        alert()->confirm();
+        advance(ZRAlertView::kAnimationSeconds + 0.1);
+        ASSERT_FALSE(alert());
+
+        // A sign-in of the same user meets the same file, and the same reason.
+        api.on(zestrel::testing::ApiDouble::userAPI("login.shtml"), [](const zestrel::testing::ApiRequest&) {
+            auto reply = zestrel::testing::ApiReply::ok(nullptr);
+            reply.body["token"] = "tok";
+            reply.body["userinfo"] = {{"accountId", "u2001"}, {"nickName", "跑者"}, {"iscompleteinfo", true}};
+            return reply;
+        });
+        auto phoneLogin = std::make_shared<ZRPhoneLoginViewController>();
+        top()->navigationController()->pushViewController(phoneLogin, false);
+        advance(0);
+        phoneLogin->loginByPhoneNumber("13800000000", "secret1");
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return alert() != nullptr; }, 20));
+        EXPECT_EQ(alert()->messageLabel()->text(), ZRDataService::kNewerVersionText);
+        EXPECT_FALSE(data.user());
+        for (const auto& v : delegate->window()->subviews())
+            EXPECT_FALSE(dynamic_cast<ZRTopTipsView*>(v.get())) << "no \"try again\" beside it";
+        ASSERT_TRUE(requestsAnswered());
+        stopApp();
+        EXPECT_TRUE(bytes(file) == before) << "the newer file untouched, in its place";
+        for (const char* other : {".corrupt", ".rebuilding"}) EXPECT_FALSE(std::filesystem::exists(file + other)) << other;
+    }
     errors.clear();  // the refusal is logged
+}
+
+// One flipped bit in the version row: six of the eight flips of 10 read as a newer version (11,
+// 14, 26, 42, 74, and -118), two as older ones, and two flips read 3, whose migration step would
+// mark every walking check-in reached. The file's tables are this version's, letter for letter:
+// the row is damaged, the file read as this version's, every row kept as it was.
+TEST_F(UpgradeTest, AVersionRowItsTablesContradictIsReadAsTheVersionTheTablesAre) {
+    auto& data = ZRDataService::sharedService();
+    std::string unsentId, sendingId;
+    firstStart(unsentId, sendingId);
+    const std::string pristine = root + "/pristine";
+    std::filesystem::remove_all(pristine);
+    std::filesystem::copy(folder, pristine, std::filesystem::copy_options::recursive);
+    // resultId -> punchSucceed and type of every calendar row, read from the closed file.
+    auto calendar = [&] {
+        std::map<std::string, std::pair<int64_t, int64_t>> out;
+        phone::SQLiteDatabase raw(file);
+        for (const auto& row : raw.query("SELECT resultId, punchSucceed, type FROM ZRCalendarCard"))
+            out[row["resultId"].get<std::string>()] = {row["punchSucceed"].get<int64_t>(), row["type"].get<int64_t>()};
+        return out;
+    };
+    auto version = [&] {
+        phone::SQLiteDatabase raw(file);
+        return raw.query("SELECT value FROM _phone_meta WHERE key = 'schemaVersion'")[0]["value"].get<int64_t>();
+    };
+    const auto rows = calendar();
+    size_t walksNotReached = 0;
+    for (const auto& [id, row] : rows) walksNotReached += row.first == 0;
+    ASSERT_GT(walksNotReached, 10u);
+    ASSERT_EQ(version(), int64_t(kNow));
+    long at = 0;
+    for (const auto& [rowid, place] : storedamage::cellPlaces(file, "_phone_meta"))
+        if (storedamage::readBytes(file, place.values.at(0).first, 13) == "schemaVersion") at = place.values.at(1).first;
+    ASSERT_GT(at, 0);
+    ASSERT_EQ(storedamage::readBytes(file, at, 1), std::string(1, char(kNow)));
+    std::vector<uint8_t> flips;
+    for (int bit = 0; bit < 8; ++bit) flips.push_back(uint8_t(kNow ^ (1u << bit)));
+    flips.push_back(3);
+    for (uint8_t stored : flips) {
+        SCOPED_TRACE(int(int8_t(stored)));
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
+        storedamage::writeBytes(file, at, std::string(1, char(stored)));
+        relaunch();
+        advance(1.5);
+        ASSERT_TRUE(data.user()) << "still signed in";
+        ASSERT_TRUE(dynamic_cast<ZRCalendarViewController*>(top())) << "at the home screen";
+        EXPECT_EQ(data.database()->schemaVersion(), kNow);
+        ASSERT_TRUE(requestsAnswered());
+        stopApp();
+        EXPECT_EQ(version(), int64_t(kNow)) << "the row written anew";
+        const auto after = calendar();
+        size_t changed = 0;
+        for (const auto& [id, row] : rows) changed += !after.count(id) || after.at(id) != row;
+        EXPECT_EQ(changed, 0u) << "no migration step ran on today's rows";
+    }
+    errors.clear();  // the damaged row is logged
 }
 
 // A write into a damaged file spreads the damage to pages it never touched: the start checks the

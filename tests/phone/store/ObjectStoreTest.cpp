@@ -696,14 +696,23 @@ TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {
     EXPECT_EQ(fresh->objects<Card>().count(), 3u);
 }
 
+// A newer version's file shows it in its tables (a version changes them); one whose tables are
+// this version's, though its version row reads newer, is this version's with that row damaged.
 TEST_F(StoreFileTest, NewerFileOrUndeclaredSchemaChangeIsRefused) {
     openStore("db.store", 5);
+    auto sql = [&](const std::string& statement) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, statement.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << statement;
+        sqlite3_close(raw);
+    };
+    EXPECT_EQ(openStore("db.store", 4)->schemaVersion(), 4u) << "the tables are version 4's";
+    sql("ALTER TABLE Card ADD COLUMN stray TEXT");
+    sql("UPDATE \"_phone_meta\" SET \"value\" = 5");
     EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::NewerVersion);
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path("db.store").c_str(), &raw), SQLITE_OK);
-    sqlite3_exec(raw, "ALTER TABLE Card ADD COLUMN stray TEXT", nullptr, nullptr, nullptr);
-    sqlite3_close(raw);
-    EXPECT_STORE_ERROR(openStore("db.store", 5), StoreError::SchemaMismatch);
+    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::NewerVersion);  // and left as it is
+    sql("UPDATE \"_phone_meta\" SET \"value\" = 4");
+    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::SchemaMismatch);
     EXPECT_NO_THROW(openStore("db.store", 6)) << "a new version migrates the stray column away";
 }
 
