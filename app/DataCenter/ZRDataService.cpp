@@ -318,6 +318,7 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
             kept.kept = salvaged.kept;
             kept.unread = std::move(salvaged.unread);
             kept.uncounted = std::move(salvaged.uncounted);
+            kept.lostKeys = std::move(salvaged.lostKeys);
         } catch (const phone::Exception& e) {
             if (e.error().domain == phone::kStoreErrorDomain && e.error().code == int64_t(phone::StoreError::NewerVersion)) {
                 // A newer version's file, damaged: that version salvages it. It goes back in its

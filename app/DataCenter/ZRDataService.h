@@ -135,6 +135,8 @@ public:
         size_t kept = 0;
         std::map<std::string, size_t> unread;
         std::set<std::string> uncounted;
+        // Per record type, the primary keys of those lost records whose keys the file still named.
+        std::map<std::string, std::set<std::string>> lostKeys;
     };
     // Runs after a damaged file was set aside and its rebuilt database opened (after the start-up
     // work), given what was salvaged: the owners of the records tell the user what was lost.

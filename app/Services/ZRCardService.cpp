@@ -89,14 +89,7 @@ void ZRCardService::installInDataService() {
     ds.setStartupWork([](std::optional<uint64_t>) { ZRCardService::sharedService().checkCardResult(); });
     // A rebuilt database asks for the whole history again: what the damage took comes back.
     ds.setTypesLeftOutOfSalvage({&ZRSyncInfo::schema()});
-    ds.setRebuildWork([](const ZRDataService::Salvage& salvaged) {
-        // A calendar card lost beside its result is counted as that result without its card;
-        // results lost on pages that did not read cannot be counted at all.
-        const std::string results = ZRCardResult::schema().className();
-        auto unread = salvaged.unread.find(results);
-        ZRCardService::sharedService().reportDamage(salvaged.kept, unread == salvaged.unread.end() ? 0 : unread->second,
-                                                    salvaged.uncounted.count(results) > 0);
-    });
+    ds.setRebuildWork([](const ZRDataService::Salvage& salvaged) { ZRCardService::sharedService().reportDamage(salvaged); });
     ZRAPIOutbox::shared().setCachedResultHandler([](const std::string& cacheId, const std::string& serverId) {
         auto& cards = ZRCardService::sharedService();
         if (!cards.getCardWithResultId(cacheId)) return;
@@ -117,21 +110,44 @@ void ZRCardService::installInDataService() {
     });
 }
 
-void ZRCardService::reportDamage(size_t salvaged, size_t unreadResults, bool resultsUncounted) {
+void ZRCardService::reportDamage(const ZRDataService::Salvage& salvaged) {
     auto store = db();
     if (!store) return;
+    const std::string results = ZRCardResult::schema().className(), weights = ZRWeightResult::schema().className();
     std::string text = kDamageNothingReadText;
-    if (salvaged > 0 && !resultsUncounted) {
-        // A result not yet on the server whose calendar card did not survive, and whose request
-        // was not kept to be sent again, is a check-in the phone can no longer show nor send.
-        std::set<std::string> kept;
-        for (const auto& c : store->objects<ZRAPICache>()) kept.insert(c->cacheId);
+    // Every check-in of a card or of the weight has its result: while no result can have been
+    // lost unseen, each check-in only this phone had is among the kept records or those counted.
+    if (salvaged.kept > 0 && !salvaged.uncounted.count(results) && !salvaged.uncounted.count(weights)) {
+        std::set<std::string> sending;  // requests kept to be sent again
+        for (const auto& c : store->objects<ZRAPICache>()) sending.insert(c->cacheId);
+        auto calendarOf = [&](const std::string& id) { return store->objectForPrimaryKey<ZRCalendarCard>(id); };
         size_t lost = 0;
-        for (const auto& r : store->objects<ZRCardResult>()) {
-            if (r->uploadStatus == ZRUploadStatus::kUploaded || kept.count(r->resultId)) continue;
-            if (!store->objectForPrimaryKey<ZRCalendarCard>(r->resultId)) ++lost;
+        // A result not on the server whose calendar card is gone: the phone can neither show nor
+        // send it.
+        for (const auto& r : store->objects<ZRCardResult>())
+            if (r->uploadStatus != ZRUploadStatus::kUploaded && !sending.count(r->resultId) && !calendarOf(r->resultId)) ++lost;
+        for (const auto& w : store->objects<ZRWeightResult>())
+            if (w->serverResultId.empty() && !sending.count(w->resultId) && !calendarOf(w->resultId)) ++lost;
+        // A calendar card not on the server whose result is gone: it shows, and can never be sent.
+        for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId == %@", "")) {
+            if (sending.count(c->resultId)) continue;
+            if (c->isWeightCard()) lost += store->objectForPrimaryKey<ZRWeightResult>(c->resultId) == nullptr;
+            else if (c->type == ZRCalendarCard::ZRCalendarCardTypePunch && !c->isWalkCard() && !c->isRunCard())
+                lost += store->objectForPrimaryKey<ZRCardResult>(c->resultId) == nullptr;
         }
-        lost += unreadResults;
+        // A result lost whose card is gone too: whether the server has it cannot be told. One whose
+        // card stayed is the server's (it comes back) or counted above.
+        for (const std::string& type : {results, weights}) {
+            auto keys = salvaged.lostKeys.find(type);
+            size_t named = 0;
+            if (keys != salvaged.lostKeys.end())
+                for (const auto& key : keys->second) {
+                    ++named;
+                    if (!calendarOf(key) && !sending.count(key)) ++lost;
+                }
+            auto unread = salvaged.unread.find(type);
+            if (unread != salvaged.unread.end() && unread->second > named) lost += unread->second - named;
+        }
         char buf[160];
         std::snprintf(buf, sizeof buf, kDamageLostText, lost);
         text = lost ? std::string(buf) : std::string(kDamageKeptText);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Category/ZRTypedNotification.h"
+#include "app/DataCenter/ZRDataService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "phone/foundation/Date.h"
 #include "phone/foundation/Error.h"
@@ -293,15 +294,17 @@ public:
 
     // What the user is told once, on the next turn of the main loop, when the database was found
     // damaged and rebuilt (ZRDataService::setRebuildWork): how many check-ins only this phone had
-    // could not be kept (their result salvaged without its calendar card, and no kept request to
-    // send it; or, as the phone cannot tell whether the server has them, `unreadResults`, the
-    // results found that did not read), that the rest comes back with the synchronisation, or,
-    // when nothing of the file could be read or results may be lost that cannot be counted
-    // (`resultsUncounted`: pages of theirs did not read), that what was not yet sent is lost.
+    // could not be kept (a card's or weight's result not on the server whose calendar card did
+    // not survive, a calendar card not on the server whose result did not, and, as the phone
+    // cannot tell whether the server has them, results lost beside their cards or lost without
+    // a key the file named), that the rest comes back with the synchronisation, or, when nothing
+    // of the file could be read or results may be lost that cannot be counted (the results'
+    // pages did not all read and no index of theirs named every one), that what was not yet sent
+    // is lost.
     static constexpr const char* kDamageLostText = "本机数据损坏, 有%zu条未上传的打卡记录无法找回~";
     static constexpr const char* kDamageKeptText = "本机数据损坏, 打卡记录将在同步后找回~";
     static constexpr const char* kDamageNothingReadText = "本机数据损坏, 未上传的打卡记录无法找回~";
-    void reportDamage(size_t salvaged, size_t unreadResults = 0, bool resultsUncounted = false);
+    void reportDamage(const ZRDataService::Salvage& salvaged);
 
     // The catalogue file; tests and the host may point it elsewhere.
     std::string catalogueDatabasePath() const;

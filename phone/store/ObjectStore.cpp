@@ -2215,7 +2215,7 @@ ObjectStore::SalvageResult ObjectStore::salvageInto(const StoreConfiguration& co
         throw;
     }
     sqlite3_close_v2(db);
-    return {report.copied, std::move(report.unread), std::move(report.uncounted), report.version};
+    return {report.copied, std::move(report.unread), std::move(report.uncounted), std::move(report.lostKeys), report.version};
 }
 
 size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut,

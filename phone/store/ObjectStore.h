@@ -169,13 +169,17 @@ public:
     // (and their lists), are left out, as are rows that would repeat a primary key. A row the
     // reading finds but refuses (its record damaged, or not of its table), or one a leaf of its
     // table's own tree holds that did not come over, is skipped, logged and counted per table in
-    // `unread` (when given). Rows may also be lost that no reading met: those on pages a table's
-    // tree names that did not read as its own (damaged, written over, past the end of a file cut
-    // short), or, without the file's schema, on pages that cannot be told apart. The tables
-    // salvaged that may have lost such rows, so that their count in `unread` is not all that was
-    // lost, are put in `uncounted` (when given); a table whose every page read is not. Answers the
-    // rows copied (0 when nothing reads). Throws AlreadyInWriteTransaction inside a write, and the
-    // errors of a failing write to this store.
+    // `unread` (when given), as is a row the table's indexes name that did not come over (a leaf
+    // written over by another that reads, say). Rows may also be lost that no reading met: those
+    // on pages a table's tree names that did not read as its own (damaged, written over, past the
+    // end of a file cut short), or, without the file's schema, on pages that cannot be told
+    // apart. The tables salvaged that may have lost such rows, so that their count in `unread` is
+    // not all that was lost, are put in `uncounted` (when given); a table whose every page read,
+    // or one of whose indexes read whole, is not. A table the file's readable schema does not
+    // have lost nothing. Answers the rows copied (0 when nothing reads). Throws
+    // AlreadyInWriteTransaction inside a write, NewerVersion for a file a newer version of the
+    // store wrote (its tables show it; nothing is copied), and the errors of a failing write to
+    // this store.
     size_t salvage(const std::string& damagedPath, const std::vector<const Schema*>& leaveOut = {},
                    std::map<std::string, size_t>* unread = nullptr, std::set<std::string>* uncounted = nullptr);
 
@@ -183,6 +187,10 @@ public:
         size_t kept = 0;
         std::map<std::string, size_t> unread;
         std::set<std::string> uncounted;
+        // Per table, the primary keys (as text) of rows lost that the table's index of its
+        // primary key still names; an index that reads whole names every row the table held, so
+        // that table is not uncounted for pages of its own that did not read.
+        std::map<std::string, std::set<std::string>> lostKeys;
         uint64_t schemaVersion = 0;  // of the file made: the damaged file's own, as far as it tells
     };
     // The same, into a new file at config.path (where nothing may be yet) made as a file of the

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "phone/foundation/Logger.h"
@@ -268,6 +269,67 @@ void makeTables(sqlite3* db, const std::vector<TableLayout>& tables, uint64_t ve
     }
 }
 
+// Reads the index of the primary key of the table of `type` in the damaged file (where its
+// declaration reads as the store writes it), with no step into the table itself: every row it
+// names that did not come over into `into` (neither its row id nor its key is there) goes into
+// `lost` by its row id and into `lostKeys` by its key. Answers whether the index read to its end,
+// so that it named every row the table held.
+bool countByPrimaryKey(sqlite3* old, sqlite3* into, const Schema& type, SalvageBudget& budget, std::unordered_set<int64_t>& lost,
+                       std::set<std::string>& lostKeys) {
+    const Property* pk = type.primaryKey();
+    if (!pk) return false;
+    const std::string table = quoteId(type.className()), column = quoteId(pk->name), index = indexName(type, *pk);
+    {
+        sqlite3_stmt* s = nullptr;
+        bool sound = false;
+        if (sqlite3_prepare_v2(old, "SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, index.c_str(), -1, SQLITE_TRANSIENT);
+            sound = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT &&
+                    "CREATE UNIQUE INDEX " + quoteId(index) + " ON " + table + " (" + column + ")" ==
+                        reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+        if (!sound) return false;
+    }
+    std::vector<std::pair<int64_t, std::string>> named;
+    int rc = SQLITE_DONE;
+    {
+        sqlite3_stmt* s = nullptr;
+        const std::string sql = "SELECT \"_id\", " + column + " FROM " + table + " INDEXED BY " + quoteId(index);
+        if (sqlite3_prepare_v2(old, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return false;
+        }
+        while (budget.spend(1) && (rc = sqlite3_step(s)) == SQLITE_ROW)
+            if (sqlite3_column_type(s, 0) == SQLITE_INTEGER && sqlite3_column_type(s, 1) != SQLITE_NULL)
+                named.emplace_back(sqlite3_column_int64(s, 0), reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        sqlite3_finalize(s);
+    }
+    std::unordered_set<std::string> namedKeys;
+    for (const auto& n : named) namedKeys.insert(n.second);
+    std::unordered_map<int64_t, std::string> keptById;
+    std::unordered_set<std::string> keptKeys;
+    {
+        Statement s(into, "SELECT \"_id\", " + column + " FROM " + table);
+        while (sqlite3_step(s.get()) == SQLITE_ROW) {
+            const char* key = sqlite3_column_type(s.get(), 1) == SQLITE_NULL ? "" : reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1));
+            keptById[sqlite3_column_int64(s.get(), 0)] = key;
+            keptKeys.insert(key);
+        }
+    }
+    for (const auto& [id, key] : named) {
+        // Came over: under its key (its cell's row id damaged, it has another), or under its row
+        // id with a key the index names for no row (its key damaged). A row of its id that holds
+        // another row's key is that other row.
+        if (keptKeys.count(key)) continue;
+        auto at = keptById.find(id);
+        if (at != keptById.end() && !namedKeys.count(at->second)) continue;
+        lost.insert(id);
+        lostKeys.insert(key);
+    }
+    return rc == SQLITE_DONE && !budget.spent();
+}
+
 thread_local SalvageWork lastSalvageWork;
 
 }  // namespace
@@ -383,8 +445,18 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
             std::map<std::string, std::vector<std::string>> into;
             for (const auto& t : today) into[t.name] = sound.count(t.name) ? sound.at(t.name) : columnsOf.at(layoutOf(*version)).at(t.name);
             go = prepare(*version, into);
+            // A table the readable schema does not have was never made in the file (the app had
+            // not used it yet): nothing of it was lost. Unless the schema holds a table the store
+            // does not know, which may be one of its own under a damaged name.
+            bool strangers = false;
+            for (const auto& [name, sql] : declared) {
+                bool known = isFileOwnTable(name);
+                for (const auto& t : today) known = known || t.name == name;
+                strangers = strangers || !known;
+            }
             for (const auto& t : today) {
                 if (!go) break;
+                if (!strangers && !declared.count(t.name)) continue;
                 Table table{t.name, t.schema, !leftOut(t), into.at(t.name), {}, sound.count(t.name) > 0, {t.name}, t.name};
                 if (!target.makeTables) {
                     // An open store's table of other columns than the file declares: read by the
@@ -586,21 +658,41 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
             }
             Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + name + " read from its leaf pages");
         }
+        // The index of a table's primary key names every row it held, by row id and key: a row it
+        // names that did not come over is lost, whether a page of the table gave it back or not
+        // (a leaf written over by an empty one reads as no rows at all). One that reads to its end
+        // accounts for the table: the rows it names are those lost, no others (the cells of
+        // another table's page read through the table's tree were none of its rows), and none
+        // was lost unseen.
+        std::set<std::string> accounted;
+        if (schemaReads)
+            for (const auto& [name, table] : byName) {
+                if (!table->declared || !table->schema) continue;
+                std::unordered_set<int64_t> lost;
+                if (countByPrimaryKey(old, db, *table->schema, budget, lost, report.lostKeys[name])) {
+                    accounted.insert(name);
+                    skipped[name] = std::move(lost);
+                } else {
+                    skipped[name].insert(lost.begin(), lost.end());
+                }
+            }
         // What the tables that did not read whole lost: the rows their own leaves hold that came
         // over neither way, and whether pages of theirs gave nothing back. A table that read whole
         // may still have lost the commits of a damaged log.
         for (const auto& [name, table] : byName) {
             auto read = unfinished.find(name);
-            if (read != unfinished.end())
+            if (read != unfinished.end() && !accounted.count(name))
                 for (int64_t id : leaves->treeRows(name))
                     if (!read->second.count(id)) skipped[name].insert(id);
             bool unmet = false;
             for (const auto& leafName : table->leafNames) unmet = unmet || leaves->mayHaveLostUnmet(leafName);
-            if ((read != unfinished.end() && unmet) || leaves->lostInLog(name)) {
+            if ((read != unfinished.end() && unmet && !accounted.count(name)) || leaves->lostInLog(name)) {
                 report.uncounted.insert(name);
                 Logger::shared().warn("store salvage: " + name + " may have lost rows on pages that did not read");
             }
         }
+        for (auto it = report.lostKeys.begin(); it != report.lostKeys.end();)
+            it = it->second.empty() ? report.lostKeys.erase(it) : std::next(it);
         for (const auto& [table, ids] : skipped) {
             if (ids.empty()) continue;
             Logger::shared().warn("store salvage: " + std::to_string(ids.size()) + " rows of " + table + " did not read");

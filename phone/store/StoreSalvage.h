@@ -40,6 +40,8 @@ struct SalvageReport {
     size_t copied = 0;
     std::map<std::string, size_t> unread;  // per table, rows found that did not read
     std::set<std::string> uncounted;       // tables that may have lost rows no reading met
+    // Per table, the primary keys (as text) of rows lost that its primary key's index names.
+    std::map<std::string, std::set<std::string>> lostKeys;
     uint64_t version = 0;                  // the damaged file's schema version, as far as it tells
     // Into an open store only: the damaged file is of another version, and nothing was copied.
     bool otherVersion = false;

@@ -142,8 +142,9 @@ protected:
     // u2001's folder after a first start with the server's history and two check-ins only the
     // phone has (one never sent, one whose request was out when the app ended), the app stopped.
     // With `moreDays`, so many days of history before those: the calendar's tree and the results'
-    // then have pages above their leaves.
-    void firstStart(std::string& unsentId, std::string& sendingId, int moreDays = 0) {
+    // then have pages above their leaves. With `deviceOnlyWeights`, so many weigh-ins only the
+    // phone has besides.
+    void firstStart(std::string& unsentId, std::string& sendingId, int moreDays = 0, int deviceOnlyWeights = 0) {
         std::filesystem::remove_all(folder);
         if (moreDays) {
             auto& helper = ZRDateHelper::sharedHelper();
@@ -160,6 +161,7 @@ protected:
         ASSERT_TRUE(unsent && sending);
         unsentId = unsent->resultId;
         sendingId = sending->resultId;
+        for (int day = 0; day < deviceOnlyWeights; ++day) ASSERT_TRUE(ZRCalendarDemoData::addWeight(-day, 7, 70.5 + day));
         stopApp();
         ASSERT_FALSE(std::filesystem::exists(file + "-wal") && std::filesystem::file_size(file + "-wal") > 0);
     }
@@ -204,8 +206,9 @@ TEST_F(UpgradeTest, AFileOfThePreviousVersionDamagedIsSalvagedAsThatVersionMigra
         std::string told;
     } cases[] = {
         {"no damage", Damage::None, ""},
-        // Results on a page that did not read cannot be counted: the loss is told without a count.
-        {"a leaf of the results, which the migration step reads", Damage::ResultLeaf, ZRCardService::kDamageNothingReadText},
+        // The results of a page that did not read are named by their index: each one's card
+        // stayed, with the server's id, and comes back with the history.
+        {"a leaf of the results, which the migration step reads", Damage::ResultLeaf, kept},
         {"a leaf of the calendar, whose records are a column shorter than today's", Damage::CalendarLeaf, kept},
         {"one calendar record", Damage::CalendarRecord, kept},
         {"the schema's page, the header sound", Damage::SchemaPage, kept},
@@ -476,6 +479,95 @@ TEST_F(UpgradeTest, DamageIsMetBeforeAnyWriteOfTheStartCanSpreadIt) {
             }
             EXPECT_EQ(missing, 0u) << "of " << keys.size() << " rows of " << table << ", every one on a page the damage left alone is kept";
         }
+    }
+    stopApp();
+    errors.clear();  // the damage is logged, as it should be
+}
+
+// What the user is told of a damaged file is what was lost: each check-in only the phone had that
+// did not survive is counted (its calendar card kept without its result, a weigh-in's too), the
+// results a damaged page held are named by their index and need no warning where every one is on
+// the server, and a table the file never had lost nothing.
+TEST_F(UpgradeTest, WhatTheUserIsToldOfADamagedFileIsWhatWasLost) {
+    auto& data = ZRDataService::sharedService();
+    enum class Damage { EmptyLeafOverOwnResults, WeightsLeaf, UploadedResultsLeaf, PreviousWithoutAYoungTable };
+    const struct {
+        const char* name;
+        Damage damage;
+    } cases[] = {
+        {"a well-formed empty leaf over the results' leaf that holds the phone's own", Damage::EmptyLeafOverOwnResults},
+        {"the weigh-ins' leaf, two of them the phone's own", Damage::WeightsLeaf},
+        {"a leaf of results all on the server", Damage::UploadedResultsLeaf},
+        {"a previous version's file without a table its app had not made, a calendar leaf", Damage::PreviousWithoutAYoungTable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId, 0, 2);
+        const long pageSize = storedamage::leavesOf(file, "ZRCalendarCard").second;
+        const std::string ff(static_cast<size_t>(pageSize), '\xFF');
+        std::string told;
+        switch (c.damage) {
+            case Damage::EmptyLeafOverOwnResults: {
+                const auto places = storedamage::cellPlaces(file, "ZRCardResult");
+                const auto keys = keysOf(file, "ZRCardResult");
+                long page = 0;
+                size_t own = 0;
+                for (const auto& [rowid, place] : places)
+                    if (keys.at(rowid) == unsentId) page = place.page;
+                for (const auto& [rowid, place] : places) own += place.page == page && (keys.at(rowid) == unsentId || keys.at(rowid) == sendingId);
+                ASSERT_GT(page, 1);
+                std::string empty(static_cast<size_t>(pageSize), '\0');
+                empty[0] = '\x0D';
+                empty[5] = char(pageSize >> 8 & 0xff);
+                empty[6] = char(pageSize & 0xff);
+                storedamage::overwritePage(file, page, pageSize, empty);
+                char buf[160];
+                std::snprintf(buf, sizeof buf, ZRCardService::kDamageLostText, own);
+                told = buf;
+                break;
+            }
+            case Damage::WeightsLeaf: {
+                const auto weights = storedamage::leavesOf(file, "ZRWeightResult").first;
+                ASSERT_EQ(weights.size(), 1u);
+                storedamage::overwritePage(file, weights[0], pageSize, ff);
+                char buf[160];
+                std::snprintf(buf, sizeof buf, ZRCardService::kDamageLostText, size_t(2));
+                told = buf;
+                break;
+            }
+            case Damage::UploadedResultsLeaf: {
+                const auto leaves = storedamage::leavesOf(file, "ZRCardResult").first;
+                ASSERT_GE(leaves.size(), 3u);
+                storedamage::overwritePage(file, leaves[leaves.size() / 2], pageSize, ff);
+                told = ZRCardService::kDamageKeptText;
+                break;
+            }
+            case Damage::PreviousWithoutAYoungTable: {
+                rewriteAsVersion(file, kPrevious);
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+                exec(db, "DROP TABLE \"ZRUnreadMessage\"");
+                sqlite3_close(db);
+                const auto leaves = storedamage::leavesOf(file, "ZRCalendarCard").first;
+                ASSERT_GE(leaves.size(), 3u);
+                storedamage::overwritePage(file, leaves[leaves.size() / 2], pageSize, ff);
+                told = ZRCardService::kDamageKeptText;
+                break;
+            }
+        }
+        zestrel::testing::forgetToastText();
+        errors.clear();
+        relaunch();
+        advance(1.5);
+        ASSERT_TRUE(requestsAnswered());
+        // Damage a read meets later is met by the time the home has read the day.
+        ASSERT_TRUE(phone::RunLoop::main().runUntil([&] { return std::filesystem::exists(file + ".corrupt") && data.user(); }, 20))
+            << "the damage met, the user still signed in";
+        advance(1.5);
+        EXPECT_EQ(zestrel::testing::lastToastText(), told);
+        for (const auto& line : errors) EXPECT_EQ(line.find("另有无法计数的记录丢失"), std::string::npos) << line;
+        ASSERT_TRUE(requestsAnswered());
     }
     stopApp();
     errors.clear();  // the damage is logged, as it should be

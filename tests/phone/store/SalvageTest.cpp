@@ -496,9 +496,10 @@ TEST_F(SalvageHistoryTest, APointerReadMaskedOntoAForgedCellKeepsTheTrueRowOfIts
 
 // A leaf of results with a day's leaf written over it (a write that went to the wrong page): the
 // days read through the results' tree have a text where a result holds its upload status. None of
-// them comes over as a result; each is counted as a result that did not read. The days' row ids
-// go on where the results before them end, as they did in the case found, so that the reading
-// through the tree meets each of them.
+// them comes over as a result, nor is counted as one: the results' index names the results that
+// were on the page, and those are counted lost. The days' row ids go on where the results before
+// them end, as they did in the case found, so that the reading through the tree meets each of
+// them.
 TEST_F(SalvageHistoryTest, ALeafOfAnotherTableWrittenOverOneKeepsNoneOfItsRowsAndCountsThem) {
     // The row ids of each leaf, lowest and highest.
     auto spans = [&](const std::string& table) {
@@ -528,8 +529,9 @@ TEST_F(SalvageHistoryTest, ALeafOfAnotherTableWrittenOverOneKeepsNoneOfItsRowsAn
         const Judged j = judge(original, places, damage, pageSize, historyRows(path("fresh.store")));
         EXPECT_EQ(j.notInTheFile + j.damagedKept, 0u) << j.firstWrong;
         EXPECT_EQ(j.lost, j.touched) << "every other row is kept";
-        const size_t written = static_cast<size_t>(days.at(from).second - days.at(from).first + 1);
-        EXPECT_EQ(got.unread.count("DayResult") ? got.unread.at("DayResult") : 0, written) << "each day refused is told";
+        size_t gone = 0;
+        for (const auto& [id, place] : places.at("DayResult")) gone += place.page == to;
+        EXPECT_EQ(got.unread.count("DayResult") ? got.unread.at("DayResult") : 0, gone) << "each result of the page is counted lost";
         std::filesystem::remove(path("fresh.store"));
     }
 }
@@ -571,10 +573,11 @@ TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirR
 }
 
 // Rows lost that no reading meets are told by their table: a file cut short (the tables with a
-// page past the cut), a page an interior page names gone (0xFF, or the pointer to it past the
-// file's end), the schema page lost (nothing more when every other page reads; the table of a
+// page past the cut), the schema page lost (nothing more when every other page reads; the table of a
 // leaf that is gone besides; every table when the file is also cut, as nothing tells what the
-// lost pages held). A table whose every page read is not told.
+// lost pages held). A table whose every page read is not told; nor is one whose index still
+// reads whole, which names every row it held: the rows of a page an interior page names that is
+// gone (0xFF, or the pointer to it past the file's end) are counted.
 TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
     const std::set<std::string> all(kHistoryTables.begin(), kHistoryTables.end());
     const long pages = static_cast<long>(std::filesystem::file_size(path("history.store"))) / pageSize;
@@ -610,13 +613,13 @@ TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
         {"a child of the days' top page set to 0xFF",
          [&](auto& f) {
              storedamage::overwritePage(f, firstChild, pageSize, ff);
-             return std::set<std::string>{"PlanDay"};
+             return std::set<std::string>{};
          }},
         {"a child of the days' top page named past the file's end",
          [&](auto& f) {
              const long past = pages + 7;
              storedamage::writeBytes(f, firstCell, std::string{char(past >> 24), char(past >> 16), char(past >> 8), char(past)});
-             return std::set<std::string>{"PlanDay"};
+             return std::set<std::string>{};
          }},
         {"the schema page set to 0xFF",
          [&](auto& f) {
@@ -645,7 +648,9 @@ TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
         const TableRows salvaged = historyRows(path("fresh.store"));
         for (const auto& table : kHistoryTables) {
             if (told.count(table)) continue;
-            EXPECT_EQ(salvaged.at(table).size(), original.at(table).size()) << table;
+            const auto unread = got.unread.find(table);
+            EXPECT_EQ(salvaged.at(table).size() + (unread == got.unread.end() ? 0 : unread->second), original.at(table).size())
+                << table << ": every row kept or counted";
         }
         std::filesystem::remove(path("fresh.store"));
     }
