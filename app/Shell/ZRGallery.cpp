@@ -207,7 +207,10 @@ bool ZRGallery::isBlank(const phone::Image& image) {
     return true;
 }
 
-void ZRGallery::resetEnvironment(const std::string& dataFolder) {
+void ZRGallery::resetEnvironment(const std::string& folder) {
+    // Absolute, as the host makes --data-dir: the engine puts a relative search path under its
+    // own resource root, where the game map would find none of its state.
+    const std::string dataFolder = std::filesystem::absolute(folder).lexically_normal().string();
     phone::RunLoop& loop = phone::RunLoop::main();
     loop.reset();
     loop.useVirtualClock(kTime);

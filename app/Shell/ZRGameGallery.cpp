@@ -18,6 +18,7 @@
 #include "app/game/GameImageDownload.h"
 #include "app/game/GameMapDataManager.h"
 #include "app/game/MainScene.h"
+#include "app/game/MapLayer.h"
 #include "app/game/PopupLayer.h"
 #include "app/game/ZRGameMapCityShareView.h"
 #include "app/game/ZRGameMapViewController.h"
@@ -137,6 +138,12 @@ std::shared_ptr<ZRGameMapViewController> gameGalleryMap(phone::Window& w, bool p
     nav->setNavigationBarHidden(true);
     w.setRootViewController(nav);
     w.layoutIfNeeded();
+    // A map that read no state draws a first visit with nothing to say so: the state fails instead.
+    MapLayer* map = screen->mainScene ? screen->mainScene->mapLayer : nullptr;
+    GameMapDataManager* journey = map ? map->getDataManager() : nullptr;
+    if (!journey || !journey->store() || !journey->store()->isLoaded())
+        ZRGallery::unreached("the game map found no game_map_info in its search paths (the user's folder " +
+                             ZRDataService::sharedService().currentUserPath().value_or(std::string("none")) + ")");
     // Only the settled picture is kept: ten frames a second bring the animations to rest at a
     // sixth of the software rasteriser's work.
     if (quillon::Director* director = quillon::Director::getInstanceIfExists()) director->setAnimationInterval(1.0f / 10);

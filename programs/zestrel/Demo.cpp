@@ -12,6 +12,7 @@
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZREnergyService.h"
 #include "app/Services/ZRUserService.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/Services/ZRWalkService.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRCardResult.h"
@@ -137,6 +138,11 @@ std::shared_ptr<ZRCalendarCard> ordinaryCard(const std::string& cardId, double v
     card->cardResult->resultId = card->resultId;
     card->cardResult->value = value;
     card->cardResult->unit = card->unit;
+    // The calories the value entry gives a check-in of this value; the catalogue's own figure is
+    // only a default.
+    if (!card->isCustomCard())
+        card->calories =
+            ZRValueMatchDescriptionService::sharedService().calorieWithCardId(cardId, static_cast<int64_t>(value));
     card->punchSucceed = true;
     return card;
 }

@@ -1,7 +1,7 @@
 // The Zestrel host: starts the app as the device does (the application delegate's launch, the
 // launch view, the introduction pages on a first start, the home screen) on the virtual screen.
 //
-//   zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL] [--run-seconds N]
+//   zestrel [--help] [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL] [--run-seconds N]
 //           [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL] [--skip-failed-steps]]
 //           [--gallery DIR]
 //           [--demo --server URL] [--steps N]
@@ -9,6 +9,8 @@
 //           [--photos DIR]
 //           [--window | --no-window] [--window-scale N] [--stdin-steps [--skip-failed-steps]]
 //
+// --help (or -h) prints the usage on standard output and exits 0; an unknown option, or one whose
+// value is missing or does not do, is named on the error output above the usage, exit status 2.
 // Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds. Where a
 // display is named ($DISPLAY or $WAYLAND_DISPLAY), or with --window, the screen shows in a
 // desktop window (phone/ui/DesktopScreen.h: the mouse is a finger, the wheel pinches, closing the
@@ -52,6 +54,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -100,11 +103,13 @@ struct Options {
     bool stdinSteps = false;
     bool skipFailedSteps = false;
     int64_t stepsToday = -1;  // < 0: none given
+    bool help = false;
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: zestrel [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL]\n"
+// Help goes to standard output; after a wrong option, to the error output under its line.
+void usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: zestrel [--help] [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL]\n"
                  "               [--run-seconds N]\n"
                  "               [--scenario FILE [--out DIR] [--shortcut TYPE] [--url URL] [--skip-failed-steps]]\n"
                  "               [--gallery DIR] [--demo --server URL] [--steps N]\n"
@@ -125,8 +130,10 @@ std::string originOf(const std::string& url) {
     return {};
 }
 
-bool parse(int argc, char** argv, Options& o) {
+// Reads the options into `o`; what is wrong with them (the option named), or nothing.
+std::optional<std::string> parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
+        const int at = i;
         std::string a = argv[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= argc) return false;
@@ -134,67 +141,71 @@ bool parse(int argc, char** argv, Options& o) {
             return !out.empty();
         };
         std::string v;
+        // An option whose value is missing or does not do.
+        auto bad = [&] { return i > at ? a + " does not take \"" + argv[i] + "\"" : a + " needs a value"; };
         if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
+            if (!value(o.dataDir)) return bad();
         } else if (a == "--resources") {
-            if (!value(o.resources)) return false;
+            if (!value(o.resources)) return bad();
         } else if (a == "--run-seconds") {
-            if (!value(v)) return false;
+            if (!value(v)) return bad();
             char* end = nullptr;
             o.runSeconds = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || o.runSeconds < 0) return false;
+            if (end == v.c_str() || *end != '\0' || o.runSeconds < 0) return bad();
         } else if (a == "--demo") {
             o.demo = true;
         } else if (a == "--server") {
-            if (!value(o.server)) return false;
+            if (!value(o.server)) return bad();
         } else if (a == "--web-server") {
-            if (!value(o.webServer) || originOf(o.webServer).empty()) return false;
+            if (!value(o.webServer) || originOf(o.webServer).empty()) return bad();
         } else if (a == "--scenario") {
-            if (!value(o.scenario)) return false;
+            if (!value(o.scenario)) return bad();
         } else if (a == "--out") {
-            if (!value(o.out)) return false;
+            if (!value(o.out)) return bad();
         } else if (a == "--shortcut") {
-            if (!value(o.shortcut)) return false;
+            if (!value(o.shortcut)) return bad();
         } else if (a == "--url") {
-            if (!value(o.url)) return false;
+            if (!value(o.url)) return bad();
         } else if (a == "--gallery") {
-            if (!value(o.gallery)) return false;
+            if (!value(o.gallery)) return bad();
         } else if (a == "--photos") {
-            if (!value(o.photos)) return false;
+            if (!value(o.photos)) return bad();
         } else if (a == "--location-track") {
-            if (!value(o.locationTrack)) return false;
+            if (!value(o.locationTrack)) return bad();
         } else if (a == "--track-rate") {
-            if (!value(v)) return false;
+            if (!value(v)) return bad();
             char* end = nullptr;
             o.trackRate = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !(o.trackRate > 0)) return false;
+            if (end == v.c_str() || *end != '\0' || !(o.trackRate > 0)) return bad();
         } else if (a == "--window") {
             o.window = Options::Window::Always;
         } else if (a == "--no-window") {
             o.window = Options::Window::Never;
         } else if (a == "--window-scale") {
-            if (!value(v)) return false;
+            if (!value(v)) return bad();
             char* end = nullptr;
             o.windowScale = std::strtod(v.c_str(), &end);
-            if (end == v.c_str() || *end != '\0' || !(o.windowScale > 0) || o.windowScale > 8) return false;
+            if (end == v.c_str() || *end != '\0' || !(o.windowScale > 0) || o.windowScale > 8) return bad();
         } else if (a == "--stdin-steps") {
             o.stdinSteps = true;
         } else if (a == "--skip-failed-steps") {
             o.skipFailedSteps = true;
         } else if (a == "--steps") {
-            if (!value(v)) return false;
+            if (!value(v)) return bad();
             char* end = nullptr;
             const long long n = std::strtoll(v.c_str(), &end, 10);
             // At most a day's walking: the app drops a larger count as the sensor's fault.
-            if (end == v.c_str() || *end != '\0' || !ZRWalkService::isPlausibleStepCount(n)) return false;
+            if (end == v.c_str() || *end != '\0' || !ZRWalkService::isPlausibleStepCount(n)) return bad();
             o.stepsToday = n;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
         } else {
-            return false;
+            return "unknown option " + a;
         }
     }
     if (o.demo && o.runSeconds < 0) o.runSeconds = 2;
     if (o.demo && o.stepsToday < 0) o.stepsToday = kDemoStepsToday;
-    return true;
+    return std::nullopt;
 }
 
 phone::LaunchOptions launchOptions(const Options& o) {
@@ -370,9 +381,14 @@ int main(int argc, char** argv) {
     // their order (stderr is unbuffered already).
     setvbuf(stdout, nullptr, _IOLBF, 0);
     Options options;
-    if (!parse(argc, argv, options)) {
-        usage();
+    if (auto wrong = parse(argc, argv, options)) {
+        std::fprintf(stderr, "zestrel: %s\n", wrong->c_str());
+        usage(stderr);
         return 2;
+    }
+    if (options.help) {
+        usage(stdout);
+        return 0;
     }
     // Before anything logs: the terminal shows warnings and errors unless ZESTREL_LOG_LEVEL says more.
     ZRAppDelegate::routeLogLines();

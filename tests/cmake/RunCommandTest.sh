@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's run command on this build, as a user sees it: every step passes, the terminal shows
 # one line a step and the summary (no debug output at the default level), each step's whole output
-# is in its log, and the contact sheet lists every screenshot under the scenario that took it.
+# is in its log, the contact sheet lists every screenshot under the scenario that took it, and the
+# demo's check-ins agree with the one typed in on their calories.
 #
 #   RunCommandTest.sh ROOT   (with the ZESTREL_* folders of the run in the environment)
 set -uo pipefail
@@ -38,6 +39,24 @@ counted=$(sed -n 's/^zestrel: check-in on .* (1): the pedometer counted \([0-9]*
 for target in $(grep -ho '达成了[0-9]*步目标' "$logs"/*.log | tr -dc '0-9\n'); do
   [ "$target" -le "$counted" ] || fail "an energy popup says 达成了${target}步目标 for $counted steps"
 done
+
+# The demo's check-ins carry the calories the app's own check-in of their value gives: its 健身
+# of 30 minutes and the 45 checked in by taps on the home screen burn alike per minute.
+store=$(find "${ZESTREL_DATA_DIR:-$root/build/demo-data}" -name database.store -type f | head -n 1)
+[ -n "$store" ] || fail "no database in the demo user's data folder"
+python3 - "$store" <<'PY' || fail "the day's check-ins of 健身 disagree on their calories"
+import sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT c.calories, r.value FROM ZRCalendarCard c JOIN ZRCardResult r ON r.resultId = c.resultId "
+    "WHERE c.cardId = '100' AND c.type = 0 AND c.date = (SELECT MAX(date) FROM ZRCalendarCard WHERE type = 0) "
+    "ORDER BY r.value").fetchall()
+print("健身 checked in today (kcal, minutes):", rows)
+if [value for _, value in rows] != [30, 45]:
+    sys.exit("wanted the demo's 30 minutes and the 45 typed in")
+(demo, thirty), (typed, fortyfive) = rows
+if typed <= 0 or demo * fortyfive != typed * thirty:
+    sys.exit(f"{demo} kcal for {thirty:g} minutes, {typed} kcal for {fortyfive:g}")
+PY
 
 shots=$(find "$screens" -maxdepth 1 -name '*.png' | wc -l)
 [ "$shots" -gt 0 ] || fail "no screenshots in $screens"

@@ -223,14 +223,21 @@ void installCardPaths(ApiDouble& api) {
     api.on(ApiDouble::api("card/add"), addResult("card/add"));
     api.on(ApiDouble::api("card/result/common"), addResult("card/result/common"));
     api.on(ApiDouble::api("defiontioncard/result"), addResult("defiontioncard/result"));
-    // A run keeps its whole upload, which the history gives back.
+    // A run keeps its whole upload, which the history gives back. Its energy comes with the
+    // server's lines on it ("messages"), judged from what it was sent: the distance run, and
+    // whether it went past 5 km.
     api.on(ApiDouble::api("card/result/run"), [&api, energy](const ApiRequest& req) {
         const auto& p = req.params;
         if (text(p, "start_time").empty()) return ApiReply::status(0, "缺少 start_time");
         int64_t id = api.db().insert(
             "INSERT INTO card_results(user, path, card_id, result, start_date, run) VALUES (?, ?, '2', ?, ?, ?)",
             {req.userId, "card/result/run", text(p, "total_distance"), text(p, "start_time"), p.dump()});
-        return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10)}});
+        const double km = std::strtod(text(p, "total_distance").c_str(), nullptr);
+        char done[64];
+        std::snprintf(done, sizeof done, "完成了%.2f公里", km);
+        auto game = energy(10);
+        game["messages"] = {{{"mark", true}, {"message", done}}, {{"mark", km >= 5}, {"message", "跑步距离超过5公里"}}};
+        return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", game}});
     });
     auto deleteResult = [&api](const ApiRequest& req) {
         auto id = text(req.params, "card_result_id");

@@ -3,7 +3,8 @@
 //   check-ins, their results and deletion (table card_results); energy comes back as a
 //   "game_result" of 10 per check-in; the walking card ("1") has one check-in a user and day,
 //   which "card/add" and each upload of the day's steps update and answer with its id; a run ("card/result/run") is kept whole and comes back in
-//   the history with its upload's keys, "track_data" included;
+//   the history with its upload's keys, "track_data" included; its "game_result" carries the
+//   lines of a run ("messages": "完成了N公里", and "跑步距离超过5公里" marked by whether it did);
 //   custom cards "defiontioncard/add" / "defiontioncard/delete" (custom_cards, ids from 10001,
 //   "card_id" answered as a number);
 //   the common list "systemCommon" / "setCommon" (common_cards, in "sort" order; "setCommon"

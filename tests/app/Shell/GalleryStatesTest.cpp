@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include "app/Records/ZRCalendarCard.h"
@@ -102,6 +103,40 @@ TEST_F(GalleryStatesTest, TheEnergyEmptyPanelLiesOverAPoolWithoutEnergy) {
     EXPECT_EQ(screen->mainScene->mapLayer->getEnergyValue(), 0);
     ASSERT_TRUE(hud.getEnergyText());
     EXPECT_EQ(hud.getEnergyText()->getString(), "0");
+}
+
+// `zestrel --gallery g` keeps its data under the relative folder g: each state of the game map
+// still draws the state its build wrote there (the city reached, the energy), not a first visit.
+TEST_F(GalleryStatesTest, TheGameMapStatesDrawTheirStateFromARelativeFolder) {
+    struct InFolder {
+        explicit InFolder(const std::string& folder) : before(std::filesystem::current_path()) {
+            std::filesystem::current_path(folder);
+        }
+        ~InFolder() { std::filesystem::current_path(before); }
+        std::filesystem::path before;
+    } inRoot(root);
+    const struct {
+        const char* state;
+        const char* city;
+        int energy;
+    } states[] = {{"game_map-map", "杭州", 800},          {"game_map-past_fuzhou", "福州", 800},
+                  {"game_map-arrival_popup", "杭州", 800}, {"game_map-call_waiting", "杭州", 800},
+                  {"game_map-call_timed_out", "杭州", 800}, {"game_map-energy_empty", "杭州", 0}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.state);
+        ZRGallery::resetEnvironment("g/.data");
+        show(s.state);
+        auto* nav = dynamic_cast<phone::NavigationController*>(shown->rootViewController().get());
+        ASSERT_TRUE(nav);
+        auto* screen = dynamic_cast<ZRGameMapViewController*>(nav->topViewController());
+        ASSERT_TRUE(screen && screen->mainScene && screen->mainScene->mapLayer);
+        MapLayer& map = *screen->mainScene->mapLayer;
+        ASSERT_TRUE(map.getDataManager() && map.getDataManager()->getCurrentCity());
+        EXPECT_EQ(map.getDataManager()->getCurrentCity()->name, s.city);
+        EXPECT_EQ(map.getEnergyValue(), s.energy);
+        shown.reset();
+        phone::RunLoop::main().advance(0.1);
+    }
 }
 
 // The value entry of the custom card, from the grid's second page: its keypad, 90 minutes typed.

@@ -2,6 +2,7 @@
 // before the run screen), the question to resume an unfinished run, and the statistics screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/Foundation/ZRShellNotifications.h"
@@ -13,6 +14,7 @@
 #include "app/Running/ZRRunningViewController2.h"
 #include "app/Services/ZREnergyAchievement.h"
 #include "app/stats/ZRCardEnergyView.h"
+#include "app/stats/ZREnergyLabel.h"
 #include "app/stats/ZRCardStatisticalViewController.h"
 #include "app/stats/ZRStatsNotifications.h"
 #include "phone/sensors/GpxTrack.h"
@@ -79,7 +81,8 @@ TEST_F(HomeRunStartTest, ADecidedLocationOpensTheRunAtOnce) {
 }
 
 // A run's energy arrives while its screens are up: the home screen holds its popup back, shows
-// it once the result screen has closed, and counts the run for the feedback prompt when it goes.
+// it, with the lines the server's reply gave the run, once the result screen has closed, and
+// counts the run for the feedback prompt when it goes.
 TEST_F(HomeRunStartTest, ARunsEnergyShowsWhenItsResultScreenCloses) {
     auto& defaults = phone::UserDefaults::standard();
     auto energyPopups = [] {
@@ -109,6 +112,8 @@ TEST_F(HomeRunStartTest, ARunsEnergyShowsWhenItsResultScreenCloses) {
     ASSERT_TRUE(waitFor([&] { return result->runningAchievement() != nullptr; }));
     const auto achievement = result->runningAchievement();
     EXPECT_EQ(achievement->newEnergy, 10);
+    ASSERT_TRUE(result->result());
+    const double km = result->result()->distance;
     advance(0.5);
     EXPECT_TRUE(energyPopups().empty());
     EXPECT_EQ(defaults.integerForKey(ZRUserService::kLastFeedbackOverRunTimeKey), 0);
@@ -120,6 +125,16 @@ TEST_F(HomeRunStartTest, ARunsEnergyShowsWhenItsResultScreenCloses) {
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0]->achievement(), achievement);
     EXPECT_TRUE(popups[0]->superview());  // on screen, not only queued
+    // Under its headline, the lines the server judged the run by, each with its mark.
+    char done[64];
+    std::snprintf(done, sizeof done, "完成了%.2f公里", km);
+    const auto& lines = popups[0]->lineViews();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->text(), done);
+    EXPECT_TRUE(lines[0]->achieved());
+    EXPECT_EQ(lines[1]->text(), "跑步距离超过5公里");
+    EXPECT_FALSE(lines[1]->achieved()) << "a run of " << km << " km";
+    EXPECT_GT(lines[0]->frame().minY(), popups[0]->titleLabel()->frame().maxY());
     popups[0]->sendActionsForControlEvents(phone::ControlEventTouchUpInside);
     advance(1);
     EXPECT_TRUE(energyPopups().empty());
