@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Random damage to a user's database, each start through the real host.
 
-    python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--previous] [--keep DIR]
+    python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--previous]
+                                     [--more-days N] [--keep DIR]
 
 Makes a demo user's data folder once (the demo sign-in against the API double, then check-ins
 the server never had), then for each trial damages a copy of its database in one of the ways a
@@ -12,18 +13,27 @@ disk or a crash damages one, starts the app on it (headless, no server) and judg
 - every row the salvage kept in the records' tables holds values the undamaged file held (or
   those an undamaged start of the same folder leaves): no row of invented or mixed values;
 - every row of a table none of whose pages the damage changed is kept (by its row id);
-- a check-in that only the phone had and that did not survive is told (the toast's "有N条未上传"
-  or "未上传的打卡记录无法找回"), or was never met (the start did not touch the damage). A warning
-  where every one came over is counted apart (needless warnings), as it is no fault but a worry.
+- a check-in that only the phone had (a card's or a weigh-in, its calendar row and its result) and
+  that did not survive whole is told (the toast's "有N条未上传", N at least the number lost, or
+  "未上传的打卡记录无法找回"). A warning where every one came over is counted apart (needless
+  warnings), as it is no fault but a worry; so is a count above the number lost;
+- a start that did not meet the damage (nothing set aside) lost no row and changed none but as
+  an undamaged start does (a version row read as another version re-runs no migration step).
 
 With --previous the folder's database is first made a file of the previous schema version, as
 that version's app wrote it (tests/app/Shell/stores/), which every start of this version migrates.
+With --more-days N the folder holds N more days of history before the demo's (its check-ins
+copied further back, each under new ids): the calendar's and the results' trees get pages above
+their leaves. Every folder has a free list (the pages of a table dropped once), as a file some
+rows were deleted from has.
 
 Prints one line a trial that went wrong and a summary per kind; exits 1 when any did.
 """
 import argparse
+import json
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -33,7 +43,8 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-KINDS = ["random_page", "ff_page", "cut", "cell_pointers", "flip16", "page_over_leaf", "schema_page", "wal"]
+KINDS = ["random_page", "ff_page", "cut", "cell_pointers", "flip16", "page_over_leaf", "schema_page", "wal",
+         "empty_leaf", "free_entry", "version_bit"]
 # The records a user keeps; the login, the API log and its cache are the start's own.
 CHECKED = ["ZRCalendarCard", "ZRCardResult", "ZRWalkResult", "ZRWeightResult", "ZRCardTarget",
            "ZRCardTargetRecord", "ZRCustomCard", "ZRDailyCard", "ZRSyncInfo", "ZRCommonCard",
@@ -88,8 +99,8 @@ def columns_of(path):
 
 def rows(path, columns, uri_mode="ro"):
     """The checked tables' rows as sets of tuples of `columns` (those of the undamaged file: a
-    start that migrates adds columns), and the device-only results' ids."""
-    out, device_only = {}, set()
+    start that migrates adds columns)."""
+    out = {}
     db = sqlite3.connect(f"file:{path}?mode={uri_mode}", uri=True)
     db.text_factory = bytes  # a value that is no UTF-8 is a wrong row, not a failed read
     try:
@@ -97,11 +108,37 @@ def rows(path, columns, uri_mode="ro"):
         for t in CHECKED:
             if t in names and columns.get(t):
                 out[t] = set(db.execute(f'SELECT {", ".join(chr(34) + c + chr(34) for c in columns[t])} FROM "{t}"').fetchall())
-        if "ZRCardResult" in names:
-            device_only = {r[0].decode("utf-8", "replace") for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
     finally:
         db.close()
-    return out, device_only
+    return out
+
+
+def device_only_of(path):
+    """The check-ins only the phone has: a card's whose result is not uploaded, and a weigh-in
+    without the server's id. Each by its id, with the table of its result."""
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        out = {r[0]: "ZRCardResult" for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
+        out.update({r[0]: "ZRWeightResult" for r in db.execute('SELECT resultId FROM ZRWeightResult WHERE "serverResultId" = \'\'')})
+        return out
+    finally:
+        db.close()
+
+
+def lost_of(path, device_only):
+    """Those of `device_only` whose calendar row or result is not in the file at `path`."""
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
+    try:
+        names = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
+        def ids(t):
+            return {r[0] for r in db.execute(f'SELECT resultId FROM "{t}"')} if t in names else set()
+        calendar = ids("ZRCalendarCard")
+        results = {t: ids(t) for t in ("ZRCardResult", "ZRWeightResult")}
+        return {i for i, t in device_only.items() if i not in calendar or i not in results[t]}
+    except sqlite3.DatabaseError:
+        return set(device_only)
+    finally:
+        db.close()
 
 
 def logs_of(folder):
@@ -165,25 +202,107 @@ def leaves(path):
         db.close()
 
 
+def add_more_days(path, days):
+    """Copies the history's check-ins (calendar rows and their results) further back, each copy
+    under new ids, until `days` more days are there."""
+    db = sqlite3.connect(path)
+    span = db.execute('SELECT julianday(max("date")) - julianday(min("date")) + 1 FROM "ZRCalendarCard"').fetchone()[0]
+    span = max(1, int(span or 1))
+    cal = [r[1] for r in db.execute('PRAGMA table_info("ZRCalendarCard")') if r[1] != "_id"]
+    base = db.execute(f'SELECT {", ".join(chr(34) + c + chr(34) for c in cal)} FROM "ZRCalendarCard" ORDER BY "_id"').fetchall()
+    results = {}
+    for t in ("ZRCardResult", "ZRWeightResult", "ZRWalkResult"):
+        cols = [r[1] for r in db.execute(f'PRAGMA table_info("{t}")') if r[1] != "_id"]
+        results[t] = (cols, {r[cols.index("resultId")]: r for r in
+                             db.execute(f'SELECT {", ".join(chr(34) + c + chr(34) for c in cols)} FROM "{t}"').fetchall()})
+    at = {c: i for i, c in enumerate(cal)}
+    for k in range(1, days // span + 2):
+        shift = k * span
+        if shift > days:
+            break
+        for row in base:
+            row = list(row)
+            old = row[at["resultId"]]
+            new = f"{old[:40]}-back{k:03d}"
+            row[at["resultId"]] = new
+            if row[at["serverResultId"]]:
+                row[at["serverResultId"]] = f"{row[at['serverResultId']]}-{k}"
+            row[at["date"]] = db.execute("SELECT date(?, ?)", (row[at["date"]], f"-{shift} days")).fetchone()[0]
+            row[at["timeIntervalSince1970"]] = (row[at["timeIntervalSince1970"]] or 0) - shift * 86400
+            db.execute(f'INSERT INTO "ZRCalendarCard" ({", ".join(chr(34) + c + chr(34) for c in cal)}) VALUES ({", ".join("?" * len(cal))})', row)
+            for t, (cols, by_id) in results.items():
+                if old in by_id:
+                    r = list(by_id[old])
+                    r[cols.index("resultId")] = new
+                    if "serverResultId" in cols and r[cols.index("serverResultId")]:
+                        r[cols.index("serverResultId")] = f"{r[cols.index('serverResultId')]}-{k}"
+                    db.execute(f'INSERT INTO "{t}" ({", ".join(chr(34) + c + chr(34) for c in cols)}) VALUES ({", ".join("?" * len(cols))})', r)
+    db.commit()
+    db.execute("PRAGMA wal_checkpoint(TRUNCATE)").fetchall()
+    db.close()
+
+
+def add_free_list(path):
+    """Gives the file a free list: the pages of a table made and dropped."""
+    db = sqlite3.connect(path)
+    db.execute('CREATE TABLE "dropped" ("x")')
+    db.execute('WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) INSERT INTO "dropped" SELECT randomblob(3000) FROM n')
+    db.commit()
+    db.execute('DROP TABLE "dropped"')
+    db.commit()
+    db.execute("PRAGMA wal_checkpoint(TRUNCATE)").fetchall()
+    db.close()
+
+
 def add_device_only(path, n):
-    """Check-ins the server never had: copies of stored ones under new ids, never uploaded."""
+    """Check-ins the server never had: copies of stored ones under new ids, never uploaded (cards'
+    and weigh-ins')."""
     db = sqlite3.connect(path)
     cols = [r[1] for r in db.execute('PRAGMA table_info("ZRCalendarCard")')]
+    keep = [c for c in cols if c != "_id"]
+    sel = ", ".join("?" if c in ("resultId", "serverResultId") else f'"{c}"' for c in keep)
+
+    def copy_card(rid, new):
+        db.execute(f'INSERT INTO "ZRCalendarCard" ({", ".join(chr(34) + c + chr(34) for c in keep)}) '
+                   f'SELECT {sel} FROM "ZRCalendarCard" WHERE "resultId" = ?',
+                   [new if c == "resultId" else "" for c in keep if c in ("resultId", "serverResultId")] + [rid])
+
     picked = db.execute('SELECT c."resultId" FROM "ZRCalendarCard" c JOIN "ZRCardResult" r USING ("resultId") '
                         'ORDER BY c."_id" DESC LIMIT ?', (n,)).fetchall()
     for i, (rid,) in enumerate(picked):
         new = f"device-only-{i:02d}-{rid}"[:60]
-        keep = [c for c in cols if c != "_id"]
-        sel = ", ".join("?" if c in ("resultId", "serverResultId") else f'"{c}"' for c in keep)
-        db.execute(f'INSERT INTO "ZRCalendarCard" ({", ".join(chr(34) + c + chr(34) for c in keep)}) '
-                   f'SELECT {sel} FROM "ZRCalendarCard" WHERE "resultId" = ?',
-                   [new if c == "resultId" else "" for c in keep if c in ("resultId", "serverResultId")] + [rid])
+        copy_card(rid, new)
         db.execute('INSERT INTO "ZRCardResult" ("resultId", "serverResultId", "value", "unit", "kcal", "uploadStatus") '
                    'SELECT ?, \'\', "value", "unit", "kcal", ? FROM "ZRCardResult" WHERE "resultId" = ?',
                    (new, 0 if i % 2 else 3, rid))
+    wcols = [r[1] for r in db.execute('PRAGMA table_info("ZRWeightResult")') if r[1] != "_id"]
+    wsel = ", ".join("?" if c in ("resultId", "serverResultId") else f'"{c}"' for c in wcols)
+    weighed = db.execute('SELECT c."resultId" FROM "ZRCalendarCard" c JOIN "ZRWeightResult" w USING ("resultId") '
+                         'ORDER BY c."_id" DESC LIMIT 2').fetchall()
+    for i, (rid,) in enumerate(weighed):
+        new = f"device-only-weight-{i:02d}-{rid}"[:60]
+        copy_card(rid, new)
+        db.execute(f'INSERT INTO "ZRWeightResult" ({", ".join(chr(34) + c + chr(34) for c in wcols)}) '
+                   f'SELECT {wsel} FROM "ZRWeightResult" WHERE "resultId" = ?',
+                   [new if c == "resultId" else "" for c in wcols if c in ("resultId", "serverResultId")] + [rid])
     db.commit()
     db.execute("PRAGMA wal_checkpoint(TRUNCATE)").fetchall()
     db.close()
+
+
+def version_byte(data, page_size):
+    """Where the meta row's schema version (one byte) lies."""
+    at = data.find(b"schemaVersion")
+    while at >= 0:
+        # The row's record: the key's text, then its value; a version of 2 to 127 is one byte.
+        if at + 13 < len(data) and 2 <= data[at + 13] <= 127:
+            return at + 13
+        at = data.find(b"schemaVersion", at + 1)
+    return None
+
+
+def count_pages(data, page_size):
+    return len(data) // page_size
 
 
 def damage(rng, kind, path, page_size, pages, table_leaves):
@@ -217,6 +336,23 @@ def damage(rng, kind, path, page_size, pages, table_leaves):
         _, n = rng.choice(table_leaves)
         other = rng.choice([p for _, p in table_leaves if p != n] or [n])
         data[page_at(n):page_at(n) + page_size] = data[page_at(other):page_at(other) + page_size]
+    elif kind == "empty_leaf":
+        _, n = rng.choice(table_leaves)
+        leaf = bytearray(page_size)
+        leaf[0] = 0x0D
+        leaf[5:7] = (page_size & 0xFFFF).to_bytes(2, "big")
+        data[page_at(n):page_at(n) + page_size] = bytes(leaf)
+    elif kind == "free_entry":
+        trunk = int.from_bytes(data[32:36], "big")
+        count = int.from_bytes(data[page_at(trunk) + 4:page_at(trunk) + 8], "big") if 1 < trunk <= count_pages(data, page_size) else 0
+        if count:
+            _, n = rng.choice(table_leaves)
+            i = page_at(trunk) + 8 + 4 * rng.randrange(count)
+            data[i:i + 4] = n.to_bytes(4, "big")
+    elif kind == "version_bit":
+        at = version_byte(data, page_size)
+        if at is not None:
+            data[at] ^= 1 << rng.randrange(8)
     elif kind == "schema_page":
         if rng.random() < 0.5:
             data[100:page_size] = b"\xff" * (page_size - 100)
@@ -259,6 +395,7 @@ def main():
     ap.add_argument("--kinds", default=",".join(KINDS))
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--previous", action="store_true", help="damage a file of the previous schema version")
+    ap.add_argument("--more-days", type=int, default=0, help="so many more days of history before the demo's")
     ap.add_argument("--keep", help="keep the folders of trials that went wrong here")
     args = ap.parse_args()
     kinds = args.kinds.split(",")
@@ -272,10 +409,14 @@ def main():
         if code != 0:
             sys.exit("the demo sign-in failed:\n" + out)
         path = store_of(base)
+        if args.more_days:
+            add_more_days(path, args.more_days)
         version = as_previous_version(path) if args.previous else None
         add_device_only(path, 6)
+        add_free_list(path)
         columns = columns_of(path)
-        truth, device_only = rows(path, columns)
+        truth = rows(path, columns)
+        device_only = device_only_of(path)
         pristine = os.path.join(work, "pristine")
         shutil.copytree(base, pristine)
 
@@ -288,7 +429,7 @@ def main():
         code, out = run([zestrel, "--no-window", "--data-dir", base, "--run-seconds", "3"], args.timeout)
         if code != 0 or "用户已登录" not in open(logs_of(base)).read():
             sys.exit("the undamaged start failed:\n" + out)
-        after, _ = rows(store_of(base), columns)
+        after = rows(store_of(base), columns)
         known = {t: truth.get(t, set()) | after.get(t, set()) for t in CHECKED}
         # Rows by their ids: those an undamaged start keeps are kept wherever their pages read.
         ids = {t: {r[0] for r in truth.get(t, set())} & {r[0] for r in after.get(t, set())} for t in CHECKED if columns[t][:1] == ["_id"]}
@@ -302,7 +443,7 @@ def main():
 
         rng = random.Random(args.seed)
         summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "signed_out": 0, "wrong": 0, "lost_intact": 0, "untold": 0,
-                       "needless": 0, "met": 0, "kept": 0} for k in kinds}
+                       "needless": 0, "overcounted": 0, "met": 0, "kept": 0, "unmet_lost": 0, "unmet_changed": 0} for k in kinds}
         bad = 0
         for i in range(args.trials):
             kind = kinds[i % len(kinds)]
@@ -329,7 +470,7 @@ def main():
             if met and code is not None:
                 s["met"] += 1
                 try:
-                    kept, _ = rows(store, columns)
+                    kept = rows(store, columns)
                 except sqlite3.DatabaseError as e:
                     kept = {}
                     problems.append(f"the rebuilt file does not read: {e}")
@@ -347,14 +488,34 @@ def main():
                 if wrong:
                     s["wrong"] += len(wrong)
                     problems.append(f"{len(wrong)} rows the file did not hold, such as {wrong[0][0]} {wrong[0][1]!r:.200}")
-                kept_ids = {r[1].decode("utf-8", "replace") for r in kept.get("ZRCardResult", set()) if isinstance(r[1], bytes)}
-                lost = device_only - kept_ids
+                lost = lost_of(store, device_only)
                 told = "未上传的打卡记录无法找回" in out
-                if lost and not told:
+                counted = re.search(r"有(\d+)条未上传的打卡记录无法找回", out)
+                if lost and (not told or (counted and int(counted.group(1)) < len(lost))):
                     s["untold"] += 1
-                    problems.append(f"{len(lost)} device-only check-ins lost and not told")
+                    problems.append(f"{len(lost)} device-only check-ins lost, " +
+                                    (f"{counted.group(1)} told" if counted else "not told"))
                 elif told and not lost:
                     s["needless"] += 1  # told lost where all came over: not wrong, but a worry for nothing
+                elif counted and int(counted.group(1)) > len(lost):
+                    s["overcounted"] += 1
+            elif code is not None:
+                # The damage was not met: the start read the file as sound, and must have lost and
+                # changed nothing (a version row it read as another version's re-runs no step).
+                try:
+                    now = rows(store, columns)
+                    gone = sum(len(want - {r[0] for r in now.get(t, set())}) for t, want in ids.items() if t != "ZRSyncInfo")
+                    other = sum(1 for t in now for r in now[t] if r not in known[t])
+                except sqlite3.DatabaseError as e:
+                    gone, other = -1, 0
+                    problems.append(f"the file the start kept does not read: {e}")
+                if gone > 0:
+                    s["unmet_lost"] += gone
+                    problems.append(f"{gone} rows lost without the damage met")
+                if other:
+                    s["unmet_changed"] += other
+                    if kind == "version_bit":
+                        problems.append(f"{other} rows changed without the damage met")
             if problems:
                 bad += 1
                 print(f"trial {i} ({kind}, seed {args.seed}): " + "; ".join(problems))
@@ -364,7 +525,9 @@ def main():
         for k, s in summary.items():
             print(f"damage-trials: {k:15} {s['trials']:4} trials, met {s['met']:4}, hangs {s['hangs']}, crashes {s['crashes']}, "
                   f"signed out {s['signed_out']}, wrong rows {s['wrong']}, lost on intact pages {s['lost_intact']}, "
-                  f"untold losses {s['untold']}, needless warnings {s['needless']}, rows kept {s['kept']}")
+                  f"untold losses {s['untold']}, needless warnings {s['needless']}, counts above the loss {s['overcounted']}, "
+                  f"unmet: rows lost {s['unmet_lost']}, rows changed {s['unmet_changed']}, rows kept {s['kept']}")
+        print("damage-trials-json: " + json.dumps(summary))
         return 1 if bad else 0
     finally:
         double.terminate()

@@ -967,8 +967,10 @@ void ObjectStore::Impl::checkFile() {
     // Before anything writes: a write into a damaged file spreads its damage (a free page that a
     // tree still holds is handed out again, a migration's rewrite of every row carries a foreign
     // page's rows into the pages around it), and what the salvage could have kept is lost. The
-    // check reads every page once, a few milliseconds for a user's years of check-ins.
-    detail::Statement s(db, "PRAGMA quick_check(1)");
+    // whole check, not the quick one: a leaf written over by an empty one that reads leaves a
+    // sound tree, and only the indexes, which still name its rows, tell. About 10 ms for two
+    // years of check-ins.
+    detail::Statement s(db, "PRAGMA integrity_check(1)");
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_ROW) {
         if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
