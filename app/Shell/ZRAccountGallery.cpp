@@ -3,6 +3,7 @@
 
 #include "app/DataCenter/ZRDataService.h"
 #include "app/Shell/ZRGallery.h"
+#include "app/Foundation/ZRAlertView.h"
 #include "app/Foundation/ZRNavigationController.h"
 #include "app/Foundation/ZRPopupQueue.h"
 #include "app/account/ZRCompleteInfoViewController1.h"
@@ -80,6 +81,11 @@ void registerAccountGalleryStates(ZRGallery& g) {
     g.add("login", "visitor", [](phone::Window& w) {
         phone::UserDefaults::standard().setString(ZRThirdLoginViewController::kLoginFirstKey, "1");
         accountGalleryPushed(w, std::make_shared<ZRThirdLoginViewController>());
+    }, 2.5);
+    // The user's data written by a newer version of the app: why nobody is signed in stays on the screen.
+    g.add("login", "newer_data", [](phone::Window& w) {
+        accountGalleryPushed(w, std::make_shared<ZRThirdLoginViewController>());
+        ZRAlertView::showWithMessage(ZRDataService::kNewerVersionText, ZRDataService::kNewerVersionButton);
     }, 2.5);
     g.add("phone_login", "login", [](phone::Window& w) {
         auto screen = accountGalleryPhone(w, 1);
