@@ -2,7 +2,7 @@
 """Random damage to a user's database, each start through the real host.
 
     python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--previous]
-                                     [--more-days N] [--keep DIR]
+                                     [--more-days N] [--keep DIR] [--only N]
 
 Makes a demo user's data folder once (the demo sign-in against the API double, then check-ins
 the server never had), then for each trial damages a copy of its database in one of the ways a
@@ -12,7 +12,8 @@ disk or a crash damages one, starts the app on it (headless, no server) and judg
 - the user is still signed in (the start opened a database);
 - every row the salvage kept in the records' tables holds values the undamaged file held (or
   those an undamaged start of the same folder leaves): no row of invented or mixed values;
-- every row of a table none of whose pages the damage changed is kept (by its row id);
+- every row of a table none of whose pages the damage changed is kept (by its row id), and so is
+  every row whose own pages (its leaf, its overflow pages) the damage did not change;
 - a check-in that only the phone had (a card's or a weigh-in, its calendar row and its result) and
   that did not survive whole is told (the toast's "有N条未上传", N at least the number lost, or
   "未上传的打卡记录无法找回"). A warning where every one came over is counted apart (needless
@@ -115,11 +116,13 @@ def rows(path, columns, uri_mode="ro"):
 
 def device_only_of(path):
     """The check-ins only the phone has: a card's whose result is not uploaded, and a weigh-in
-    without the server's id. Each by its id, with the table of its result."""
+    whose calendar row has no server id (an upload sets the card's id only). Each by its id, with
+    the table of its result."""
     db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
     try:
         out = {r[0]: "ZRCardResult" for r in db.execute("SELECT resultId FROM ZRCardResult WHERE uploadStatus != ?", (UPLOADED,))}
-        out.update({r[0]: "ZRWeightResult" for r in db.execute('SELECT resultId FROM ZRWeightResult WHERE "serverResultId" = \'\'')})
+        out.update({r[0]: "ZRWeightResult" for r in db.execute(
+            'SELECT w."resultId" FROM "ZRWeightResult" w JOIN "ZRCalendarCard" c USING ("resultId") WHERE c."serverResultId" = \'\'')})
         return out
     finally:
         db.close()
@@ -158,6 +161,47 @@ def pages_of(path):
         db.close()
 
 
+def varint(data, at):
+    v = 0
+    for i in range(9):
+        b = data[at + i]
+        if i == 8:
+            return (v << 8) | b, at + 9
+        v = (v << 7) | (b & 0x7F)
+        if not b & 0x80:
+            return v, at + i + 1
+    return v, at + 9
+
+
+def row_pages(path, page_size):
+    """Per checked table, each row's pages by its row id: its leaf and its overflow pages."""
+    data = open(path, "rb").read()
+    usable = page_size
+    max_local, min_local = usable - 35, (usable - 12) * 32 // 255 - 23
+    out = {}
+    for name, leaf in leaves(path):
+        if name not in CHECKED:
+            continue
+        base = (leaf - 1) * page_size
+        head = base + (100 if leaf == 1 else 0)
+        cells = int.from_bytes(data[head + 3:head + 5], "big")
+        for c in range(cells):
+            at = base + int.from_bytes(data[head + 8 + 2 * c:head + 10 + 2 * c], "big")
+            size, at = varint(data, at)
+            rowid, at = varint(data, at)
+            pages = {leaf}
+            if size > max_local:
+                k = min_local + (size - min_local) % (usable - 4)
+                local = k if k <= max_local else min_local
+                nxt, left = int.from_bytes(data[at + local:at + local + 4], "big"), size - local
+                while nxt and left > 0 and len(pages) < 10000:
+                    pages.add(nxt)
+                    left -= usable - 4
+                    nxt = int.from_bytes(data[(nxt - 1) * page_size:(nxt - 1) * page_size + 4], "big")
+            out.setdefault(name, {})[rowid] = pages
+    return out
+
+
 def changed_pages(before, after, page_size):
     a, b = open(before, "rb").read(), open(after, "rb").read()
     count = max(len(a), len(b)) // page_size + 1
@@ -175,6 +219,7 @@ def as_previous_version(path):
     if os.path.exists(old):
         os.remove(old)
     db = sqlite3.connect(old)
+    db.execute("PRAGMA journal_mode = WAL")  # as the store keeps every file
     db.executescript(open(fixture).read())
     db.execute("ATTACH DATABASE ? AS now", (path,))
     tables = "SELECT name FROM {}.sqlite_master WHERE type = 'table' AND name != '_phone_meta'"
@@ -397,6 +442,7 @@ def main():
     ap.add_argument("--previous", action="store_true", help="damage a file of the previous schema version")
     ap.add_argument("--more-days", type=int, default=0, help="so many more days of history before the demo's")
     ap.add_argument("--keep", help="keep the folders of trials that went wrong here")
+    ap.add_argument("--only", type=int, help="start the app in trial N only (the others' damage made for the same draws)")
     args = ap.parse_args()
     kinds = args.kinds.split(",")
     zestrel = os.path.join(args.build, "programs/zestrel/zestrel")
@@ -433,17 +479,23 @@ def main():
         known = {t: truth.get(t, set()) | after.get(t, set()) for t in CHECKED}
         # Rows by their ids: those an undamaged start keeps are kept wherever their pages read.
         ids = {t: {r[0] for r in truth.get(t, set())} & {r[0] for r in after.get(t, set())} for t in CHECKED if columns[t][:1] == ["_id"]}
-        page_size = sqlite3.connect(path).execute("PRAGMA page_size").fetchone()[0]
-        table_leaves = [(n, p) for n, p in leaves(path) if n in CHECKED]
-        tree_pages = pages_of(path)
+        # Where things lie in the file each trial damages: the undamaged start has changed the
+        # folder's (a file of the previous version it migrated, its rows moved).
         pristine_store = store_of(pristine)
+        page_size = sqlite3.connect(pristine_store).execute("PRAGMA page_size").fetchone()[0]
+        table_leaves = [(n, p) for n, p in leaves(pristine_store) if n in CHECKED]
+        tree_pages = pages_of(pristine_store)
+        row_places = row_pages(pristine_store, page_size)
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            shutil.copy(pristine_store, os.path.join(args.keep, "pristine.store"))
         print(f"damage-trials: {sum(len(v) for v in truth.values())} rows, {len(device_only)} device-only check-ins, "
               f"{os.path.getsize(path) // page_size} pages of {page_size} bytes"
               + (f", a file of the previous version ({version})" if version else ""))
 
         rng = random.Random(args.seed)
         summary = {k: {"trials": 0, "hangs": 0, "crashes": 0, "signed_out": 0, "wrong": 0, "lost_intact": 0, "untold": 0,
-                       "needless": 0, "overcounted": 0, "met": 0, "kept": 0, "unmet_lost": 0, "unmet_changed": 0} for k in kinds}
+                       "needless": 0, "overcounted": 0, "lost_intact_pages": 0, "met": 0, "kept": 0, "unmet_lost": 0, "unmet_changed": 0} for k in kinds}
         bad = 0
         for i in range(args.trials):
             kind = kinds[i % len(kinds)]
@@ -455,6 +507,9 @@ def main():
                 make_wal(store, rng)
             else:
                 damage(rng, kind, store, page_size, None, table_leaves)
+            if args.only is not None and i != args.only:
+                s["trials"] -= 1
+                continue  # its random draws made, for the trial asked for
             code, out = run([zestrel, "--no-window", "--data-dir", folder, "--run-seconds", "3"], args.timeout)
             problems = []
             if code is None:
@@ -477,10 +532,15 @@ def main():
                 if kind != "wal":
                     changed = changed_pages(pristine_store, store + ".corrupt", page_size)
                     for t, want in ids.items():
-                        if t == "ZRSyncInfo" or tree_pages.get(t, set()) & changed:
-                            continue  # its pages changed; the history's marks are asked for again
+                        if t == "ZRSyncInfo":
+                            continue  # the history's marks are asked for again
                         lost = want - {r[0] for r in kept.get(t, set())}
-                        if lost:
+                        # Rows whose own pages (leaf, overflow) the damage left alone.
+                        on_intact = {r for r in lost if not row_places.get(t, {}).get(r, {0}) & changed}
+                        if on_intact:
+                            s["lost_intact_pages"] += len(on_intact)
+                            problems.append(f"{len(on_intact)} rows of {t} lost whose own pages did not change, such as {sorted(on_intact)[:3]}")
+                        if lost and not tree_pages.get(t, set()) & changed:
                             s["lost_intact"] += len(lost)
                             problems.append(f"{len(lost)} rows of {t} lost, none of whose pages changed")
                 wrong = [(t, r) for t in kept for r in kept[t] if r not in known[t]]
@@ -497,8 +557,10 @@ def main():
                                     (f"{counted.group(1)} told" if counted else "not told"))
                 elif told and not lost:
                     s["needless"] += 1  # told lost where all came over: not wrong, but a worry for nothing
+                    print(f"trial {i} ({kind}, seed {args.seed}): worry: told a loss, every device-only check-in came over")
                 elif counted and int(counted.group(1)) > len(lost):
                     s["overcounted"] += 1
+                    print(f"trial {i} ({kind}, seed {args.seed}): worry: told {counted.group(1)} lost, {len(lost)} were")
             elif code is not None:
                 # The damage was not met: the start read the file as sound, and must have lost and
                 # changed nothing (a version row it read as another version's re-runs no step).
@@ -524,7 +586,8 @@ def main():
                     open(os.path.join(args.keep, f"trial-{i}", "start.log"), "w").write(out)
         for k, s in summary.items():
             print(f"damage-trials: {k:15} {s['trials']:4} trials, met {s['met']:4}, hangs {s['hangs']}, crashes {s['crashes']}, "
-                  f"signed out {s['signed_out']}, wrong rows {s['wrong']}, lost on intact pages {s['lost_intact']}, "
+                  f"signed out {s['signed_out']}, wrong rows {s['wrong']}, lost from tables left alone {s['lost_intact']}, "
+                  f"lost from pages left alone {s['lost_intact_pages']}, "
                   f"untold losses {s['untold']}, needless warnings {s['needless']}, counts above the loss {s['overcounted']}, "
                   f"unmet: rows lost {s['unmet_lost']}, rows changed {s['unmet_changed']}, rows kept {s['kept']}")
         print("damage-trials-json: " + json.dumps(summary))
