@@ -441,7 +441,7 @@ def main():
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--previous", action="store_true", help="damage a file of the previous schema version")
     ap.add_argument("--more-days", type=int, default=0, help="so many more days of history before the demo's")
-    ap.add_argument("--keep", help="keep the folders of trials that went wrong here")
+    ap.add_argument("--keep", help="keep the folders of trials that went wrong or worried here")
     ap.add_argument("--only", type=int, help="start the app in trial N only (the others' damage made for the same draws)")
     args = ap.parse_args()
     kinds = args.kinds.split(",")
@@ -511,7 +511,7 @@ def main():
                 s["trials"] -= 1
                 continue  # its random draws made, for the trial asked for
             code, out = run([zestrel, "--no-window", "--data-dir", folder, "--run-seconds", "3"], args.timeout)
-            problems = []
+            problems, worried = [], False
             if code is None:
                 s["hangs"] += 1
                 problems.append("hang")
@@ -558,9 +558,11 @@ def main():
                 elif told and not lost:
                     s["needless"] += 1  # told lost where all came over: not wrong, but a worry for nothing
                     print(f"trial {i} ({kind}, seed {args.seed}): worry: told a loss, every device-only check-in came over")
+                    worried = True
                 elif counted and int(counted.group(1)) > len(lost):
                     s["overcounted"] += 1
                     print(f"trial {i} ({kind}, seed {args.seed}): worry: told {counted.group(1)} lost, {len(lost)} were")
+                    worried = True
             elif code is not None:
                 # The damage was not met: the start read the file as sound, and must have lost and
                 # changed nothing (a version row it read as another version's re-runs no step).
@@ -581,9 +583,9 @@ def main():
             if problems:
                 bad += 1
                 print(f"trial {i} ({kind}, seed {args.seed}): " + "; ".join(problems))
-                if args.keep:
-                    shutil.copytree(folder, os.path.join(args.keep, f"trial-{i}"), dirs_exist_ok=True)
-                    open(os.path.join(args.keep, f"trial-{i}", "start.log"), "w").write(out)
+            if (problems or worried) and args.keep:
+                shutil.copytree(folder, os.path.join(args.keep, f"trial-{i}"), dirs_exist_ok=True)
+                open(os.path.join(args.keep, f"trial-{i}", "start.log"), "w").write(out)
         for k, s in summary.items():
             print(f"damage-trials: {k:15} {s['trials']:4} trials, met {s['met']:4}, hangs {s['hangs']}, crashes {s['crashes']}, "
                   f"signed out {s['signed_out']}, wrong rows {s['wrong']}, lost from tables left alone {s['lost_intact']}, "
