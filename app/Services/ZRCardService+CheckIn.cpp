@@ -240,6 +240,12 @@ void ZRCardService::uploadCardResultWithCard(const CardPtr& card, const phone::J
                 result->uploadStatus = ZRUploadStatus::kUploaded;
             });
         }
+        // A weigh-in's record says it too, as one the history brings does: should the card ever be
+        // lost (a damaged file), the record alone tells that the server has it.
+        if (card && card->isWeightCard())
+            if (auto store = db())
+                if (auto weight = store->objectForPrimaryKey<ZRWeightResult>(card->resultId))
+                    ds.updateObject(weight, [&] { weight->serverResultId = id; });
     };
     std::string path = card->isCustomCard() ? "defiontioncard/result" : "card/result/common";
     auto upload = [card, path, params, post, fail, link, answerUnknown] {

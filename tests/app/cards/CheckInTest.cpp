@@ -223,6 +223,9 @@ TEST_F(CheckInTest, SecondWeightCheckInDeletesTheFirstAndRollsBackToTheRemaining
         ZRCardService::sharedService().addCalendarCard(card, p);
         EXPECT_TRUE(waitFor([&] { return !card->serverResultId.empty(); }));
         EXPECT_EQ(api.requestsTo(ApiDouble::api("card/result/common")).size(), before + 1);
+        // The weigh-in's record holds the server's id too, as one the history brings does.
+        auto stored = store()->objectForPrimaryKey<ZRWeightResult>(card->resultId);
+        EXPECT_TRUE(stored && stored->serverResultId == card->serverResultId);
         return card;
     };
     auto first = weighIn(69);
