@@ -1021,9 +1021,7 @@ void ObjectStore::Impl::createIndexes(TypeInfo& t) {
     for (size_t i = 0; i < t.columns.size(); ++i) {
         const Property& p = t.columnProp(i);
         if (!p.primaryKey && !p.indexed && p.type != PropertyType::Link) continue;
-        std::string idx = quoteId(detail::indexName(*t.schema, p));
-        std::string sql = std::string("CREATE ") + (p.primaryKey ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " + idx +
-                          " ON " + t.table + " (" + quoteId(p.name) + ")";
+        const std::string sql = detail::indexDeclaration(*t.schema, p, true);
         char* err = nullptr;
         int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
         if (err) sqlite3_free(err);
@@ -1060,12 +1058,7 @@ void ObjectStore::Impl::prepareSchema() {
                 auto s = stmt("SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'");
                 if (s.step(db, ctx.c_str()) && sqlite3_column_type(s, 0) == SQLITE_INTEGER) stored = sqlite3_column_int64(s, 0);
             }
-            std::map<std::string, std::string> declared;
-            {
-                auto s = stmt("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql IS NOT NULL");
-                while (s.step(db, ctx.c_str()))
-                    declared[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            }
+            const auto declared = detail::fileTableDeclarations(db);
             const auto judged = detail::judgeFileVersion(stored, declared, detail::showsNewerTables(declared, config.types, config.schemaVersion),
                                                          config.types, config.schemaVersion);
             const std::string row = stored ? std::to_string(*stored) : std::string("nothing");

@@ -29,6 +29,11 @@ std::string indexName(const Schema& schema, const Property& column) {
     return schema.className() + (column.primaryKey ? "_pk_" : "_idx_") + column.name;
 }
 
+std::string indexDeclaration(const Schema& schema, const Property& column, bool ifNotExists) {
+    return std::string("CREATE ") + (column.primaryKey ? "UNIQUE " : "") + "INDEX " + (ifNotExists ? "IF NOT EXISTS " : "") +
+           quoteId(indexName(schema, column)) + " ON " + quoteId(schema.className()) + " (" + quoteId(column.name) + ")";
+}
+
 namespace {
 
 // The types and those they link to, each once, in the order a store registers them.
@@ -94,6 +99,17 @@ std::vector<uint64_t> layoutVersions(const std::vector<const Schema*>& types, ui
 }
 
 bool isFileOwnTable(const std::string& name) { return name == "_phone_meta" || name.rfind("sqlite_", 0) == 0; }
+
+std::map<std::string, std::string> fileTableDeclarations(sqlite3* db) {
+    std::map<std::string, std::string> out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            if (sqlite3_column_type(s, 0) == SQLITE_TEXT && sqlite3_column_type(s, 1) == SQLITE_TEXT)
+                out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    sqlite3_finalize(s);
+    return out;
+}
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include "phone/store/Schema.h"
 
+struct sqlite3;
+
 namespace phone::detail {
 
 // The column type the store declares for a property (empty for a list).
@@ -21,6 +23,9 @@ const char* sqlType(PropertyType t);
 std::string listTableName(const Schema& owner, const Property& list);
 // The index the store keeps on a column (unique for the primary key).
 std::string indexName(const Schema& schema, const Property& column);
+// Its declaration, as SQLite keeps it in the file's schema (or, to make it where it may be
+// already, with IF NOT EXISTS, which SQLite does not keep).
+std::string indexDeclaration(const Schema& schema, const Property& column, bool ifNotExists = false);
 
 struct TableLayout {
     std::string name;
@@ -69,5 +74,7 @@ FileVersion judgeFileVersion(std::optional<int64_t> stored, const std::map<std::
 bool showsNewerTables(const std::map<std::string, std::string>& declared, const std::vector<const Schema*>& types, uint64_t newest);
 // Whether a table of that name is the store's own (its meta table) or SQLite's.
 bool isFileOwnTable(const std::string& name);
+// Every table a file declares, by name, as far as its schema reads.
+std::map<std::string, std::string> fileTableDeclarations(sqlite3* db);
 
 }  // namespace phone::detail

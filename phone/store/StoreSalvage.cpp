@@ -230,18 +230,6 @@ std::optional<int64_t> metaVersion(sqlite3* old) {
     return out;
 }
 
-// Every table the damaged file declares where its schema reads, by name.
-std::map<std::string, std::string> fileDeclarations(sqlite3* old) {
-    std::map<std::string, std::string> out;
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(old, "SELECT name, sql FROM sqlite_schema WHERE type = 'table'", -1, &s, nullptr) == SQLITE_OK)
-        while (sqlite3_step(s) == SQLITE_ROW)
-            if (sqlite3_column_type(s, 0) == SQLITE_TEXT && sqlite3_column_type(s, 1) == SQLITE_TEXT)
-                out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    sqlite3_finalize(s);
-    return out;
-}
-
 [[noreturn]] void newerFile(const std::string& path, std::optional<int64_t> version) {
     throwStoreError(StoreError::NewerVersion, path + " is a file of a newer version (" + (version ? std::to_string(*version) : std::string("?")) +
                                                   "): it is not salvaged");
@@ -265,7 +253,7 @@ void makeTables(sqlite3* db, const std::vector<TableLayout>& tables, uint64_t ve
         exec(db, tableDeclaration(t.name, t.schema, cols), ctx);
         const Property* pk = t.schema ? t.schema->primaryKey() : nullptr;
         if (pk && std::find(cols.begin(), cols.end(), pk->name) != cols.end())
-            exec(db, "CREATE UNIQUE INDEX " + quoteId(indexName(*t.schema, *pk)) + " ON " + quoteId(t.name) + " (" + quoteId(pk->name) + ")", ctx);
+            exec(db, indexDeclaration(*t.schema, *pk), ctx);
     }
 }
 
@@ -285,8 +273,7 @@ bool countByPrimaryKey(sqlite3* old, sqlite3* into, const Schema& type, SalvageB
         if (sqlite3_prepare_v2(old, "SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = ?", -1, &s, nullptr) == SQLITE_OK) {
             sqlite3_bind_text(s, 1, index.c_str(), -1, SQLITE_TRANSIENT);
             sound = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT &&
-                    "CREATE UNIQUE INDEX " + quoteId(index) + " ON " + table + " (" + column + ")" ==
-                        reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+                    indexDeclaration(type, *pk) == reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         }
         sqlite3_finalize(s);
         if (!sound) return false;
@@ -427,7 +414,7 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
             // The version the file names, unless its tables say another (the row damaged); where it
             // names none, the newest whose layout its declarations have. A newer version's file is
             // that version's to read.
-            const auto declared = fileDeclarations(old);
+            const auto declared = fileTableDeclarations(old);
             std::map<std::string, std::string> soundDeclared;
             for (const auto& [name, cols] : sound) soundDeclared[name] = declared.at(name);
             const auto stored = metaVersion(old);
