@@ -686,6 +686,18 @@ LeafSalvage::LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, 
 
 LeafSalvage::~LeafSalvage() = default;
 
+std::string LeafSalvage::tableLabel(const std::string& name, const std::string& tableName, const std::string& sql) const {
+    const std::string declared = declaredName(sql);
+    for (const std::string* n : {&name, &tableName, &declared}) {
+        if (sqlite3_stricmp(n->c_str(), "_phone_meta") == 0) return "_phone_meta";
+        for (const auto& s : shapes_) {
+            const std::string table = realTableName(s.first);
+            if (sqlite3_stricmp(table.c_str(), n->c_str()) == 0) return table;
+        }
+    }
+    return name;
+}
+
 uint64_t LeafSalvage::pageReads() const { return pages_ ? pages_->reads() : 0; }
 uint64_t LeafSalvage::pageCount() const { return pages_ ? pages_->count() : 0; }
 
@@ -707,17 +719,9 @@ void LeafSalvage::walk() {
     };
     std::vector<Root> roots{{"sqlite_schema", 1, true}};
     {
-        // Each tree under the store's name of its table, where its schema row, its table's name
-        // or its declaration names one without regard to case, as SQLite takes names: a flipped
-        // letter of one of them leaves the tree the table's. A row is a table's where it says so
-        // or its declaration does (a flipped bit of its kind leaves the declaration).
-        std::set<std::string> known;
-        for (const auto& s : shapes_) known.insert(realTableName(s.first));
-        auto storeName = [&](const std::string& name) -> const std::string* {
-            for (const auto& k : known)
-                if (sqlite3_stricmp(k.c_str(), name.c_str()) == 0) return &k;
-            return nullptr;
-        };
+        // Each tree under the store's name of its table (tableLabel). A row is a table's where its
+        // declaration says so, or where it says so itself and has no declaration (a flipped bit
+        // of its kind leaves the declaration).
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(old_, "SELECT type, name, tbl_name, sql, rootpage FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr) !=
             SQLITE_OK) {
@@ -733,14 +737,9 @@ void LeafSalvage::walk() {
             const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
             const bool declaresTable = sqlite3_strnicmp(sql.c_str(), "CREATE TABLE", 12) == 0;
             const bool isTable = declaresTable || (type == "table" && sqlite3_strnicmp(sql.c_str(), "CREATE", 6) != 0);
-            std::string label = name;
-            for (const std::string& n : {name, table, declaredName(sql)})
-                if (const std::string* k = isTable ? storeName(n) : nullptr) {
-                    label = *k;
-                    break;
-                }
             const auto root = sqlite3_column_int64(s, 4);
-            roots.push_back({isTable ? label : std::string(), root > 0 && root <= int64_t(UINT32_MAX) ? uint32_t(root) : 0, isTable});
+            roots.push_back({isTable ? tableLabel(name, table, sql) : std::string(), root > 0 && root <= int64_t(UINT32_MAX) ? uint32_t(root) : 0,
+                             isTable});
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) return;
@@ -1178,13 +1177,17 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
                 }
             }
             if (account && fitting.size() == 1 && size_t(fitting[0]) == shapes.size()) {
-                // A row of the schema: its type, name and top page lie before its text, on the leaf.
-                std::vector<Value> row;
-                if (decodePrefix(p + pos, local, types, 4, row) && std::get<std::string>(row[0]) == "table") {
-                    account->topPage(std::get<std::string>(row[1]), std::get<int64_t>(row[3]));
-                    std::vector<Value> whole;
-                    if (decodePrefix(p + pos, local, types, 5, whole))
-                        if (const auto* sql = std::get_if<std::string>(&whole[4])) leafDeclarations_[std::get<std::string>(row[1])].insert(*sql);
+                // A row of the schema: its type, names and top page lie before its text, on the
+                // leaf; the table is the one its names or its declaration give (tableLabel).
+                std::vector<Value> row, whole;
+                const bool withSql = decodePrefix(p + pos, local, types, 5, whole);
+                const auto* sql = withSql ? std::get_if<std::string>(&whole[4]) : nullptr;
+                if (decodePrefix(p + pos, local, types, 4, row) &&
+                    (sql ? sqlite3_strnicmp(sql->c_str(), "CREATE TABLE", 12) == 0 : std::get<std::string>(row[0]) == "table")) {
+                    const std::string label =
+                        tableLabel(std::get<std::string>(row[1]), std::get<std::string>(row[2]), sql ? *sql : std::string());
+                    account->topPage(label, std::get<int64_t>(row[3]));
+                    if (sql) leafDeclarations_[label].insert(*sql);
                 }
             }
             if (fitting.empty() || size_t(fitting[0]) >= shapes.size()) {

@@ -136,6 +136,10 @@ private:
     std::optional<int64_t> metaVersion_;
     bool metaVersions_ = false;  // rows naming two versions: neither is sure
     std::map<std::string, std::set<std::string>> leafDeclarations_;
+    // The store's name of the table a schema row is of: the one its name, its table's name or its
+    // declaration gives without regard to case, as SQLite takes names, so that a flipped letter
+    // of one of them leaves the table its own; else the row's name.
+    std::string tableLabel(const std::string& name, const std::string& tableName, const std::string& sql) const;
     void walk();
     bool readFreeList(const std::vector<uint8_t>& inTrees);
     void findFreeTrunks(const std::vector<uint8_t>& inTrees);
