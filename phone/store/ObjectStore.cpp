@@ -586,6 +586,7 @@ public:
     // --- Set-up
     void registerTypes();
     void openFile();
+    void checkHeader();
     void checkFile();
     void prepareSchema();
     std::set<std::string> tableColumns(const std::string& table);
@@ -965,23 +966,27 @@ void ObjectStore::Impl::reopenIfReadOnly() {
     openFile();
 }
 
+void ObjectStore::Impl::checkHeader() {
+    // Before the connection: a field SQLite reads every page by, damaged, can leave the file open
+    // read-only for good (the write version), refused outright (the schema format) or read with
+    // every cell cut short (the reserved bytes), none of which a check of its pages shows, and
+    // the opening's own first write (the journal mode) would fail on it.
+    uint8_t header[detail::kFileHeaderBytes];
+    std::FILE* f = std::fopen(config.path.c_str(), "rb");
+    const bool whole = f && std::fread(header, 1, sizeof header, f) == sizeof header;
+    if (f) std::fclose(f);
+    // A new file, all of whose pages are still in its log, has no header yet.
+    const std::string fault = whole ? detail::headerFault(header) : std::string();
+    if (!fault.empty()) throwStoreError(StoreError::Corrupt, "checking " + config.path + ": " + fault);
+}
+
 void ObjectStore::Impl::checkFile() {
     // Before anything writes: a write into a damaged file spreads its damage (a free page that a
     // tree still holds is handed out again, a migration's rewrite of every row carries a foreign
     // page's rows into the pages around it), and what the salvage could have kept is lost. The
     // whole check, not the quick one: a leaf written over by an empty one that reads leaves a
     // sound tree, and only the indexes, which still name its rows, tell. About 10 ms for two
-    // years of check-ins. The header first: a field SQLite reads every page by, damaged, can
-    // leave the file open read-only for good, which no check of its pages shows.
-    {
-        uint8_t header[detail::kFileHeaderBytes];
-        std::FILE* f = std::fopen(config.path.c_str(), "rb");
-        const bool whole = f && std::fread(header, 1, sizeof header, f) == sizeof header;
-        if (f) std::fclose(f);
-        // A new file, all of whose pages are still in its log, has no header yet.
-        const std::string fault = whole ? detail::headerFault(header) : std::string();
-        if (!fault.empty()) throwStoreError(StoreError::Corrupt, "checking " + config.path + ": " + fault);
-    }
+    // years of check-ins.
     detail::Statement s(db, "PRAGMA integrity_check(1)");
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_ROW) {
@@ -1924,6 +1929,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const StoreConfiguration& config)
     std::shared_ptr<ObjectStore> store(new ObjectStore(config));
     store->impl_->registerTypes();
     detail::FileFaultsAreDamage opening;
+    store->impl_->checkHeader();
     store->impl_->openFile();
     store->impl_->checkFile();
     store->impl_->prepareSchema();

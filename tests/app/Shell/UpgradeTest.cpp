@@ -175,6 +175,80 @@ protected:
         phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     }
 
+    // The folder as it stands, kept for each case to start from.
+    void keepPristine() {
+        std::filesystem::remove_all(pristine());
+        std::filesystem::copy(folder, pristine(), std::filesystem::copy_options::recursive);
+    }
+    void fromPristine() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(pristine(), folder, std::filesystem::copy_options::recursive);
+    }
+    std::string pristine() const { return root + "/pristine"; }
+    ZRAlertView* alert() const {
+        for (const auto& v : delegate->window()->subviews())
+            if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a;
+        return nullptr;
+    }
+    static std::string bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // The offset in the closed file of the one `needle` past the first `after`.
+    long offsetOf(const std::string& needle, const std::string& after = "") const {
+        const std::string b = bytes(file);
+        const size_t from = after.empty() ? 0 : b.find(after);
+        const size_t at = from == std::string::npos ? from : b.find(needle, from);
+        EXPECT_NE(at, std::string::npos) << needle << " after " << after;
+        EXPECT_EQ(b.find(needle, at + 1) == std::string::npos || !after.empty(), true) << needle << " is in the file once";
+        return at == std::string::npos ? -1 : long(at);
+    }
+    void flipBits(long offset, uint8_t mask) const {
+        ASSERT_GE(offset, 0);
+        storedamage::writeBytes(file, offset, std::string(1, char(uint8_t(storedamage::readBytes(file, offset, 1)[0]) ^ mask)));
+    }
+    // The offset of the version row's value in the closed file (one byte while it is below 128).
+    long versionRowAt() const {
+        for (const auto& [rowid, place] : storedamage::cellPlaces(file, "_phone_meta"))
+            if (storedamage::readBytes(file, place.values.at(0).first, 13) == "schemaVersion") return place.values.at(1).first;
+        ADD_FAILURE() << "no version row";
+        return -1;
+    }
+    // resultId -> upload mark of every check-in's result of the closed file.
+    std::map<std::string, int64_t> uploadMarks() const {
+        std::map<std::string, int64_t> out;
+        phone::SQLiteDatabase raw(file);
+        for (const auto& row : raw.query("SELECT resultId, uploadStatus FROM ZRCardResult"))
+            out[row["resultId"].get<std::string>()] = row["uploadStatus"].get<int64_t>();
+        return out;
+    }
+    // The check-ins the start sent to the server.
+    size_t checkInsSent() const {
+        size_t n = 0;
+        for (const char* path : {"card/add", "card/result/common", "defiontioncard/result"})
+            n += api.requestsTo(zestrel::testing::ApiDouble::api(path)).size();
+        return n;
+    }
+    // A start of the damaged folder ends signed in at the home screen at today's version, with
+    // every row of `calendar` and `results` (all on pages the damage left alone), the user told
+    // of no loss, and the store taking writes.
+    void expectSignedInWithEveryRow(const std::map<int64_t, std::string>& calendar, const std::map<int64_t, std::string>& results) {
+        auto& data = ZRDataService::sharedService();
+        ASSERT_TRUE(data.user()) << "still signed in";
+        ASSERT_TRUE(dynamic_cast<ZRCalendarViewController*>(top())) << "at the home screen, not the login";
+        EXPECT_EQ(data.database()->schemaVersion(), kNow);
+        auto& db = *data.database();
+        size_t missing = 0;
+        for (const auto& [rowid, id] : calendar) missing += !db.objectForPrimaryKey<ZRCalendarCard>(id);
+        EXPECT_EQ(missing, 0u) << "of " << calendar.size() << " calendar rows";
+        missing = 0;
+        for (const auto& [rowid, id] : results) missing += !db.objectForPrimaryKey<ZRCardResult>(id);
+        EXPECT_EQ(missing, 0u) << "of " << results.size() << " results";
+        EXPECT_EQ(zestrel::testing::lastToastText().find("无法找回"), std::string::npos) << zestrel::testing::lastToastText();
+        EXPECT_TRUE(ZRCalendarDemoData::addCheckIn("102", 0, 11, 15)) << "the store takes writes";
+        ASSERT_TRUE(requestsAnswered());
+    }
+
     std::string folder, file;
 };
 
@@ -571,4 +645,161 @@ TEST_F(UpgradeTest, WhatTheUserIsToldOfADamagedFileIsWhatWasLost) {
     }
     stopApp();
     errors.clear();  // the damage is logged, as it should be
+}
+
+// One flipped bit of the file's header, each page intact: the schema format SQLite refuses, the
+// reserved bytes a page the salvage would cut every cell by, the read and write versions that
+// leave the file read-only. None signs the user out or loses a row, and the store takes writes.
+TEST_F(UpgradeTest, OneBitOfTheHeaderNeitherSignsOutNorLosesARow) {
+    const struct {
+        uint64_t version;
+        long byte;
+        std::vector<int> bits;
+    } cases[] = {
+        {kNow, 47, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {kNow, 20, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {kNow, 18, {0, 1, 7}},
+        {kNow, 19, {0, 1}},
+        {kPrevious, 47, {0, 2, 7}},
+        {kPrevious, 20, {0, 5}},
+        {kPrevious, 18, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId);
+        if (c.version == kPrevious) rewriteAsVersion(file, kPrevious);
+        const auto calendar = keysOf(file, "ZRCalendarCard"), results = keysOf(file, "ZRCardResult");
+        keepPristine();
+        for (int bit : c.bits) {
+            SCOPED_TRACE("version " + std::to_string(c.version) + ", byte " + std::to_string(c.byte) + ", bit " + std::to_string(bit));
+            fromPristine();
+            flipBits(c.byte, uint8_t(1u << bit));
+            zestrel::testing::forgetToastText();
+            relaunch();
+            advance(1.5);
+            expectSignedInWithEveryRow(calendar, results);
+        }
+    }
+    stopApp();
+    errors.clear();  // the damage is logged
+}
+
+// One bit of a table's declaration, or of its name in its schema row: SQLite still reads the
+// schema (it takes names without regard to case) and the file checks sound, but its tables are
+// not declared as any version of the store declares them. That is damage: the rows salvaged by
+// the declarations of the version the file is, migrated, every upload mark kept (a column whose
+// name differs by one letter is the same column, its values kept), the user signed in.
+TEST_F(UpgradeTest, OneBitOfATablesDeclarationIsDamageSalvagedWithEveryRowAndMark) {
+    const struct {
+        const char* name;
+        uint64_t version;
+        std::string needle, after;
+        long at;
+        uint8_t mask;
+    } cases[] = {
+        {"the case of a letter of the table's name in its schema row", kNow, "tableZRCardResultZRCardResult", "", 8, 0x20},
+        {"the case of a letter of a column's name", kNow, "\"cardId\"", "CREATE TABLE \"ZRCalendarCard\"", 6, 0x20},
+        {"bit 1 of the last column's last letter", kNow, "\"uploadStatus\"", "CREATE TABLE \"ZRCardResult\"", 12, 0x02},
+        {"bit 0 of a column without an index", kNow, "\"kcal\"", "CREATE TABLE \"ZRCardResult\"", 1, 0x01},
+        {"the keyword's case", kNow, "CREATE TABLE \"ZRWeightResult\"", "", 2, 0x20},
+        {"the upload mark's name, uploadQtatus, before the migration", kPrevious, "\"uploadStatus\"", "CREATE TABLE \"ZRCardResult\"", 7,
+         0x02},
+        {"a column's case the migration would add again", kPrevious, "\"cardId\"", "CREATE TABLE \"ZRCalendarCard\"", 6, 0x20},
+        {"the case of the calendar's name in its schema row, before the migration", kPrevious, "tableZRCalendarCardZRCalendarCard", "", 7,
+         0x20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId);
+        if (c.version == kPrevious) rewriteAsVersion(file, kPrevious);
+        const auto calendar = keysOf(file, "ZRCalendarCard"), results = keysOf(file, "ZRCardResult");
+        const auto marks = uploadMarks();
+        flipBits(offsetOf(c.needle, c.after) + c.at, c.mask);
+        zestrel::testing::forgetToastText();
+        api.clearRequests();
+        relaunch();
+        advance(1.5);
+        expectSignedInWithEveryRow(calendar, results);
+        EXPECT_LE(checkInsSent(), 3u) << "only the phone's own check-ins (and the one just made) are sent";
+        stopApp();
+        const auto after = uploadMarks();
+        size_t unmarked = 0, uploaded = 0;
+        for (const auto& [id, mark] : marks) {
+            if (mark != ZRUploadStatus::kUploaded) continue;
+            ++uploaded;
+            unmarked += !after.count(id) || after.at(id) != ZRUploadStatus::kUploaded;
+        }
+        EXPECT_GT(uploaded, 40u);
+        EXPECT_EQ(unmarked, 0u) << "of " << uploaded << " uploaded check-ins";
+    }
+    errors.clear();  // the damage is logged
+}
+
+// The tables tell a newer app's file, not its version row. A row past this version's over
+// today's tables with one letter of a declaration changed is a damaged file of the version its
+// tables are; a newer app's file (a table more, or a column more) is one whatever its row says,
+// kept byte for byte with nothing beside it, the user told why nobody is signed in.
+TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
+    auto& data = ZRDataService::sharedService();
+    for (const uint64_t version : {kNow, kPrevious}) {
+        SCOPED_TRACE("a row past this version's, a declaration changed, on a file of version " + std::to_string(version));
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId);
+        if (version == kPrevious) rewriteAsVersion(file, kPrevious);
+        const auto calendar = keysOf(file, "ZRCalendarCard"), results = keysOf(file, "ZRCardResult");
+        if (version == kNow)
+            flipBits(offsetOf("CREATE TABLE \"ZRCalendarCard\"") + 1, 0x20);  // CrEATE, which SQLite reads alike
+        else
+            flipBits(offsetOf("\"punchSucceed\"", "CREATE TABLE \"ZRCalendarCard\"") + 6, 0x20);
+        flipBits(versionRowAt(), uint8_t(kNow + 1) ^ uint8_t(version));
+        relaunch();
+        advance(1.5);
+        expectSignedInWithEveryRow(calendar, results);
+    }
+
+    enum class More { Table, Column };
+    const struct {
+        const char* name;
+        More more;
+        int row;  // the version row's value, past 127 as its byte's sign flips it
+    } newer[] = {
+        {"a table more, the row this version's", More::Table, int(kNow)},
+        {"a table more, the row the previous version's", More::Table, int(kPrevious)},
+        {"a table more, the row an old version's", More::Table, 3},
+        {"a table more, the row's top bit flipped", More::Table, int(int8_t(uint8_t(kNow + 1) ^ 0x80))},
+        {"a column more, the row this version's", More::Column, int(kNow)},
+    };
+    for (const auto& c : newer) {
+        SCOPED_TRACE(c.name);
+        std::string unsentId, sendingId;
+        firstStart(unsentId, sendingId);
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            if (c.more == More::Table)
+                exec(db, "CREATE TABLE ZRFutureThing(a)");
+            else
+                exec(db, "ALTER TABLE \"ZRCardResult\" ADD COLUMN \"mood\" TEXT");
+            exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(c.row) + " WHERE \"key\" = 'schemaVersion'");
+            sqlite3_close(db);
+        }
+        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+        const std::string before = bytes(file);
+        relaunch();
+        advance(1.5);
+        EXPECT_FALSE(data.user());
+        EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen";
+        advance(10);
+        ASSERT_TRUE(alert()) << "the reason stays on the screen";
+        EXPECT_EQ(alert()->messageLabel()->text(), ZRDataService::kNewerVersionText);
+        stopApp();
+        EXPECT_TRUE(bytes(file) == before) << "the newer file untouched, in its place";
+        std::set<std::string> after;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) after.insert(e.path().filename().string());
+        EXPECT_EQ(after, names) << "nothing left beside it";
+    }
+    errors.clear();  // the refusals are logged
 }
