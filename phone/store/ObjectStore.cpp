@@ -909,17 +909,7 @@ void ObjectStore::Impl::openFile() {
         if (m == Mode::Immutable) {
             std::error_code ec;
             if (std::filesystem::exists(config.path + "-wal", ec)) break;  // its changes would be missed
-            std::string uri = "file:";
-            for (char c : config.path) {
-                if (c == '%' || c == '?' || c == '#') {
-                    char hex[4];
-                    std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
-                    uri += hex;
-                } else {
-                    uri += c;
-                }
-            }
-            uri += "?immutable=1";
+            const std::string uri = detail::fileUri(config.path) + "?immutable=1";
             rc = detail::openConnection(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
         } else {
             rc = detail::openConnection(config.path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);

@@ -1,5 +1,7 @@
 #include "phone/store/SQLiteSupport.h"
 
+#include <cstdio>
+
 namespace phone::detail {
 
 namespace {
@@ -12,6 +14,20 @@ const bool kLibraryConfigured = configureLibrary();
 int openConnection(const char* path, sqlite3** db, int flags, const char* vfs) {
     (void)kLibraryConfigured;
     return sqlite3_open_v2(path, db, flags, vfs);
+}
+
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
 }
 
 namespace {

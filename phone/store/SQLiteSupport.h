@@ -34,6 +34,8 @@ public:
 // of the memory it holds, which takes a process-wide lock at every allocation and free (hundreds
 // a stored record) and is read by nothing here.
 int openConnection(const char* path, sqlite3** db, int flags, const char* vfs = nullptr);
+// A path as a "file:" URI (for its query parameters), its '%', '?' and '#' escaped.
+std::string fileUri(const std::string& path);
 
 // Runs SQL without results (DDL, pragmas, transaction control).
 void exec(sqlite3* db, const std::string& sql, const std::string& context);
