@@ -141,9 +141,10 @@ bool newerThanToday(const std::map<std::string, Texts>& declared, const std::vec
                     const std::function<bool(const Texts&, const std::function<bool(const std::string&)>&)>& any) {
     const auto today = declarationsAt(types, newest);
     bool more = false;
-    for (const auto& [name, mine] : today) {
-        auto at = declared.find(name);
+    for (const auto& entry : today) {
+        auto at = declared.find(entry.first);
         if (at == declared.end()) return false;
+        const std::string& mine = entry.second;  // a plain name: a lambda may not take a structured binding (C++17)
         bool appended = false;
         const bool fits = any(at->second, [&](const std::string& sql) {
             if (sql == mine) return true;
