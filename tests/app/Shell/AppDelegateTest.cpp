@@ -327,8 +327,9 @@ TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {
     advance(1);  // the run screen's presentation ends, so no transition outlives the test
 }
 
-// Signed out, the running app ignores the "Run" shortcut as a cold start does, and the home
-// under the login screen opens no run for anyone who asks: a run there is kept by nobody.
+// Signed out in the settings, the running app ignores the "Run" shortcut as a cold start does,
+// and the home under the login screen opens no run (the login screen a newer version's file
+// brings: UpgradeTest).
 TEST_F(AppDelegateTest, SignedOutTheRunShortcutStartsNoRun) {
     phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
     storeDemoUser();
@@ -349,26 +350,7 @@ TEST_F(AppDelegateTest, SignedOutTheRunShortcutStartsNoRun) {
     ASSERT_TRUE(phone::RunLoop::main().runUntil(showsLogin, 10));
     advance(1);
     ASSERT_FALSE(ZRDataService::sharedService().user());
-    // Anything the root presents, down the chain: a run screen among them would be a run started.
-    auto runShown = [&] {
-        for (auto* vc = delegate->window()->rootViewController()->presentedViewController(); vc; vc = vc->presentedViewController()) {
-            auto* presented = dynamic_cast<phone::NavigationController*>(vc);
-            if (dynamic_cast<ZRRunningViewController2*>(vc) ||
-                (presented && dynamic_cast<ZRRunningViewController2*>(presented->topViewController())))
-                return true;
-        }
-        return false;
-    };
-
-    posted.clear();
-    bool handled = true;
-    phone::Application::shared().performShortcutItem({"Run", "", nullptr}, [&](bool h) { handled = h; });
-    EXPECT_FALSE(handled);
-    EXPECT_TRUE(posted.empty());
-    advance(1);
-    phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
-    advance(1);
-    EXPECT_FALSE(runShown());
+    expectTheRunShortcutStartsNoRun();
     EXPECT_TRUE(showsLogin()) << "the login screen stays";
     ASSERT_TRUE(requestsAnswered());
 }

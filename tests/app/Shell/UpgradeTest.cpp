@@ -332,6 +332,9 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
         alert()->confirm();
         advance(ZRAlertView::kAnimationSeconds + 0.1);
         ASSERT_FALSE(alert());
+        // Nobody is signed in under this login screen either.
+        expectTheRunShortcutStartsNoRun();
+        EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen stays";
 
         // A sign-in of the same user meets the same file, and the same reason.
         api.on(zestrel::testing::ApiDouble::userAPI("login.shtml"), [](const zestrel::testing::ApiRequest&) {
