@@ -291,12 +291,12 @@ void ZRHTTPManager::GETWithURL(const std::string& url, const std::optional<phone
 }
 
 void ZRHTTPManager::POSTWithURL(const std::string& url, const std::optional<phone::Json>& parameters,
-                                Success success, Failure failure) {
-    send(Verb::POST, url, parameters, std::move(success), std::move(failure));
+                                Success success, Failure failure, Refusal refusal) {
+    send(Verb::POST, url, parameters, std::move(success), std::move(failure), refusal);
 }
 
 void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<phone::Json>& parameters,
-                         Success success, Failure failure) {
+                         Success success, Failure failure, Refusal refusal) {
     if (!networkReachable()) {
         if (failure) {
             phone::RunLoop::main().post(
@@ -321,9 +321,9 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
     const bool isPost = verb == Verb::POST;
 
     // The reply is parsed, and its debug text made, on the network thread.
-    auto onReply = [this, url, parameters, success, failure, isPost](const phone::HttpResponse& response,
-                                                                      const phone::Json& reply,
-                                                                      const std::optional<std::string>& debugText) {
+    auto onReply = [this, url, parameters, success, failure, isPost, refusal](const phone::HttpResponse& response,
+                                                                               const phone::Json& reply,
+                                                                               const std::optional<std::string>& debugText) {
         auto& log = phone::Logger::shared();
         if (reply.is_discarded()) {
             // A cut or foreign reply may hold anything (a session token, a page): neither the
@@ -341,7 +341,9 @@ void ZRHTTPManager::send(Verb verb, const std::string& url, const std::optional<
             if (success) success(reply);
         } else {
             phone::Error error(kAPIErrorDomain, status, HttpStatus::statusMessage(reply).value_or(""));
-            if (isPost) log.error("请求 URL " + url + " 失败, " + error.description());
+            if (isPost)
+                log.log(refusal == Refusal::UsersInput ? phone::Logger::Level::Warn : phone::Logger::Level::Error,
+                        "请求 URL " + url + " 失败, " + error.description());
             if (failure) failure(error);
         }
         addDebugInfoWithURL(url, parameters, debugText, status == 1);

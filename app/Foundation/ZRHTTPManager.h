@@ -55,8 +55,12 @@ public:
 
     void GETWithURL(const std::string& url, const std::optional<phone::Json>& parameters, Success success,
                     Failure failure = nullptr);
+    // How the log tells the server's refusal of a call (a status other than 1): as an error, or as
+    // a warning where the refusal answers what the user typed (a wrong password, a number taken
+    // or unknown, a wrong code), no fault of the app. Failures to get an answer are errors.
+    enum class Refusal { Error, UsersInput };
     void POSTWithURL(const std::string& url, const std::optional<phone::Json>& parameters, Success success,
-                     Failure failure = nullptr);
+                     Failure failure = nullptr, Refusal refusal = Refusal::Error);
 
     // A POST whose success block gets the records mapped from the array under "data".<key>;
     // elements that are not objects are skipped.
@@ -133,7 +137,7 @@ private:
     ~ZRHTTPManager();
     enum class Verb { GET, POST };
     void send(Verb verb, const std::string& url, const std::optional<phone::Json>& parameters, Success success,
-              Failure failure);
+              Failure failure, Refusal refusal = Refusal::Error);
     // The HTTP session, made on first use.
     phone::HttpClient& sessionManager();
 

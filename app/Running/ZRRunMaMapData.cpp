@@ -93,6 +93,16 @@ void ZRRunMaMapData::addDataWithLocation(const ZRLocation& fix, double timeCount
     addKmInfo(fix);
 }
 
+void ZRRunMaMapData::endAtClock(double timeCounted) {
+    if (!(timeCounted > totalTime)) return;
+    const double lost = timeCounted - std::max(totalTime, paceExcludedUpTo_);
+    if (lost > 0) excludePaceTime += lost;
+    paceExcludedUpTo_ = std::max(paceExcludedUpTo_, timeCounted);
+    // It ended that much later too: the clock runs on the fixes' clock.
+    endTime += timeCounted - totalTime;
+    totalTime = timeCounted;
+}
+
 void ZRRunMaMapData::addKmInfo(const ZRLocation& fix) {
     double n = double(kmArray.size());
     if (totalDistance < n * 1000 + 1000) return;

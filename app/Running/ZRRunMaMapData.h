@@ -22,6 +22,10 @@ public:
     explicit ZRRunMaMapData(const std::shared_ptr<ZRRunningResult>& runningResult = nullptr);
 
     void addDataWithLocation(const ZRLocation& fix, double timeCounted);
+    // The run ends at the clock's time, which ran on past the last solid point (to the pause or
+    // the stop): that stretch is the run's time too, its distance lost, so it stays out of the
+    // pace. The result then shows the time the stopped clock showed.
+    void endAtClock(double timeCounted);
     // Stores the raw fix as a ZRTempRunningGPSInfo of this run, with whether the track filter
     // rejected it (answers whether it was stored; one that was not goes with the next save).
     bool saveAllLocation(const phone::Location& fix, bool isFilter);
@@ -49,7 +53,7 @@ public:
     std::string resultId;
     double startTime = 0;  // seconds since 1970
     double endTime = 0;    // seconds since 1970
-    double totalTime = 0;  // the run clock's seconds at the last solid point
+    double totalTime = 0;  // the run clock's seconds at the last solid point (at its end, once ended)
     // Clock seconds left out of the pace (not of the run's time): a new run's wait for its first
     // point, and the stretches that end in a jump.
     double excludePaceTime = 0;

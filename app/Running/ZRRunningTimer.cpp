@@ -24,7 +24,11 @@ void ZRRunningTimer::countOnFixClock() {
 }
 
 void ZRRunningTimer::start() { timerLabel_->start(); }
-void ZRRunningTimer::pause() { timerLabel_->pause(); }
+// A pause shows the time it stopped at: the last tick may lie up to a tick before it.
+void ZRRunningTimer::pause() {
+    timerLabel_->pause();
+    stopwatchLabelCountingTo(*timerLabel_, timerLabel_->timeCounted());
+}
 
 void ZRRunningTimer::stop() {
     timerLabel_->removeFromSuperview();

@@ -411,6 +411,7 @@ void ZRRunningViewController2::overRun() {
     updateGPSTimer_.reset();
 
     auto& data = runData();
+    if (runningTimer_) data.endAtClock(runningTimer_->totalTime());
     std::shared_ptr<ZRRunningResult> result;
     if (data.updateRunResult(false))
         result = data.getLastResult();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -30,6 +31,7 @@
 #include "app/Records/ZRCardTargetRecord.h"
 #include "app/Records/ZRCustomCard.h"
 #include "app/Services/ZRReadWritePlistData.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/Records/ZRSyncInfo.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
@@ -545,6 +547,7 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
 
     std::vector<std::shared_ptr<phone::Object>> cards, results, runs, samples, walks, marks, schedules;
     std::map<std::string, std::shared_ptr<ZRCustomCard>> customCards;
+    std::map<std::string, std::function<int64_t(int64_t)>> calorieRules;
     IconCheck iconShipped;
     CheckInKeys seen;
     for (const auto& object : listIn(data, "cards")) {
@@ -651,6 +654,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 // its card's, as one made on this phone does.
                 result->unit = textOf(object, "card_unit");
                 if (result->unit.empty()) result->unit = card->unit;
+                // And the calories its value gives, as the value entry gave them: the catalogue's
+                // figure is only the card's default. Each card's rule is read once a merge.
+                if (!custom) {
+                    auto rule = calorieRules.find(cardId);
+                    if (rule == calorieRules.end())
+                        rule = calorieRules.emplace(cardId, ZRValueMatchDescriptionService::sharedService().calorieRuleWithCardId(cardId)).first;
+                    card->calories = rule->second(phone::LenientJson::truncated(result->value));
+                }
                 // The server holds it: nothing is left to upload.
                 if (!serverId.empty()) result->uploadStatus = ZRUploadStatus::kUploaded;
                 results.push_back(result);

@@ -14,14 +14,6 @@
 #include "phone/foundation/NotificationCenter.h"
 
 namespace {
-// A number of the reply, 0 when the key is missing, null or not a number: a reply that says
-// nothing about energy earned none.
-int64_t numberOrZero(const phone::Json& info, const char* key) {
-    auto it = info.find(key);
-    if (it == info.end() || !(it->is_number() || it->is_string())) return 0;
-    return DictionaryHelper::zr_intForKey(info, key);
-}
-
 std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -44,12 +36,13 @@ std::shared_ptr<ZREnergyAchievement> ZREnergyService::achievementWithCard(const 
     auto a = std::make_shared<ZREnergyAchievement>();
     a->card = card;
     a->type = type;
+    // A reply without a game result earned nothing; within one, a missing or null number reads
+    // -1, as the dictionary accessors read it: a reply without "cardLimit" counts as limited.
     if (info.is_object()) {
-        a->newEnergy = numberOrZero(info, "energy");
+        a->newEnergy = DictionaryHelper::zr_intForKey(info, "energy");
         auto route = DictionaryHelper::zr_dictionaryForKey(info, "accountRoute");
-        a->currentEnergy = route ? numberOrZero(*route, "energyValue") : 0;
-        // Only a server that says so limits the card; a missing flag is no limit.
-        a->cardLimit = numberOrZero(info, "cardLimit") != 0;
+        a->currentEnergy = route ? DictionaryHelper::zr_intForKey(*route, "energyValue") : 0;
+        a->cardLimit = DictionaryHelper::zr_intForKey(info, "cardLimit") != 0;
         a->isCheat = DictionaryHelper::zr_boolForKey(info, "isCheat");
     }
     a->title = zrTextFormat("打了一张%s卡, 连续打卡%ld天", card ? card->name.c_str() : "",

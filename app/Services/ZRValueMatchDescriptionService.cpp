@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "app/Category/DictionaryHelper.h"
@@ -142,20 +143,33 @@ std::optional<std::string> ZRValueMatchDescriptionService::perWeekTotalDistanceM
 }
 
 int64_t ZRValueMatchDescriptionService::calorieWithCardId(const std::string& cardId, int64_t value) {
+    return calorieRuleWithCardId(cardId)(value);
+}
+
+std::function<int64_t(int64_t)> ZRValueMatchDescriptionService::calorieRuleWithCardId(const std::string& cardId) {
+    auto none = [](int64_t) -> int64_t { return 0; };
     auto path = phone::AppFolders::pathForResource("database", "db");
     if (path.empty()) {
         phone::Logger::shared().error("资源数据库 database.db 不存在");
-        return 0;
+        return none;
     }
     try {
         phone::SQLiteDatabase database(path);
         auto rows = database.query("SELECT * FROM CARD_CALORIE WHERE card_id = ? LIMIT 1", {cardId});
         auto row = rows.empty() ? nullptr : ZRCardCalorie::fromRow(rows[0]);
-        if (!row || row->unitValue == 0) return 0;
-        return value * row->calorieValue / row->unitValue;
+        if (!row || row->unitValue == 0) return none;
+        const int64_t calorie = row->calorieValue, unit = row->unitValue;
+        // Values come from the server's history too: a product past 64 bits clamps.
+        return [calorie, unit](int64_t value) {
+            int64_t product = 0;
+            if (__builtin_mul_overflow(value, calorie, &product))
+                product = (value < 0) != (calorie < 0) ? INT64_MIN : INT64_MAX;
+            if (unit == -1 && product == INT64_MIN) return INT64_MAX;
+            return product / unit;
+        };
     } catch (const phone::Exception& e) {
         phone::Logger::shared().error("CARD_CALORIE 查询失败: " + e.error().description());
-        return 0;
+        return none;
     }
 }
 

@@ -28,6 +28,9 @@ public:
     // value × calorie_value / unit_value of the card's row (64-bit, truncating); 0 without a row
     // or with a unit of 0.
     int64_t calorieWithCardId(const std::string& cardId, int64_t value);
+    // calorieWithCardId of the card for any value, its row read once: for many check-ins of one
+    // card (a merge of the history) without opening the resource database for each.
+    std::function<int64_t(int64_t value)> calorieRuleWithCardId(const std::string& cardId);
     std::string calorieMatchDescriptionWithCardId(const std::string& cardId, int64_t value);
     // One encouragement text for a punched card (its result attached) at random.
     std::string encourageDescriptionWithCard(const std::shared_ptr<ZRCalendarCard>& card);

@@ -201,7 +201,8 @@ bool ZRAppDelegate::handleOpenURL(const phone::AppURL& url) {
 
 void ZRAppDelegate::performActionForShortcutItem(phone::Application&, const phone::ShortcutItem& item,
                                                  std::function<void(bool)> completion) {
-    const bool run = item.type == kRunShortcutType;
+    // Without a login, as at a cold start, no run starts: nobody could keep it.
+    const bool run = item.type == kRunShortcutType && ZRDataService::sharedService().user();
     if (run) phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
     if (completion) completion(run);
 }

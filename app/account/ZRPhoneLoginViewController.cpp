@@ -268,7 +268,7 @@ void ZRPhoneLoginViewController::getSMSCodeByPhoneNumber(const std::string& phon
             self->myTimer_ = phone::Timer::scheduled(1, true, [self](phone::Timer&) { self->changeTitle(); });
             self->timeCount = kCountdownSeconds - 1;
         },
-        ZRAccountParts::showFailure);
+        ZRAccountParts::showFailure, ZRHTTPManager::Refusal::UsersInput);
 }
 
 void ZRPhoneLoginViewController::changeTitle() {
@@ -321,7 +321,7 @@ void ZRPhoneLoginViewController::loginRequestParams(const phone::Json& params) {
             ZRThirdLoginViewController::isNeedToCompleteInfo(self->navigationController(), reply, nullptr);
             phoneLoginFinishAccountLogin();
         },
-        ZRAccountParts::showFailure);
+        ZRAccountParts::showFailure, ZRHTTPManager::Refusal::UsersInput);
 }
 
 void ZRPhoneLoginViewController::registerWith(const std::string& phone, const std::string& pwd, const std::string& code) {
@@ -347,7 +347,7 @@ void ZRPhoneLoginViewController::registerWith(const std::string& phone, const st
             ZRThirdLoginViewController::isNeedToCompleteInfo(self ? self->navigationController() : nullptr, reply, nullptr);
             phoneLoginFinishAccountLogin();
         },
-        ZRAccountParts::showFailure);
+        ZRAccountParts::showFailure, ZRHTTPManager::Refusal::UsersInput);
 }
 
 void ZRPhoneLoginViewController::resetPwdWith(const std::string& phone, const std::string& pwd, const std::string& code) {
@@ -369,7 +369,7 @@ void ZRPhoneLoginViewController::resetPwdWith(const std::string& phone, const st
             self->titleLab_->setText("登录");
             self->exchangeResetPwdToPhoneNumber();
         },
-        ZRAccountParts::showFailure);
+        ZRAccountParts::showFailure, ZRHTTPManager::Refusal::UsersInput);
 }
 
 // --- keyboard

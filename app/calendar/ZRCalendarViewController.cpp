@@ -792,6 +792,8 @@ void ZRCalendarViewController::performMapAnimation() {
 }
 
 void ZRCalendarViewController::goToRun() {
+    // Signed out, the home lies under the login screen: a run there would be kept by nobody.
+    if (!ZRDataService::sharedService().user()) return;
     if (todayRecords_.size() > 11) {
         const bool placeholder = std::any_of(todayRecords_.begin(), todayRecords_.end(), [](const ZRCalendarRecordItemPtr& i) {
             return i->card && i->card->isRunCard() && (i->card->type == ZRCalendarCard::ZRCalendarCardTypeTarget || i->card->type == ZRCalendarCard::ZRCalendarCardTypeSchedule);

@@ -176,6 +176,8 @@ std::string ZRCardDetailViewController::comparisonText(const ZRCalendarCard& c) 
         case Kind::Weight: {
             auto& weight = ZRWeightService::sharedService();
             const float bmi = float(weight.counterBMIWithWeight(c.weightResult ? c.weightResult->currentValue : 0));
+            // Without a height there is no BMI, as the weigh-in panel and the statistics show it.
+            if (std::isnan(bmi)) return "BMI=--";
             return zrTextFormat("BMI=%.1f %s", double(bmi), weight.getDesByBMI(bmi).value_or("").c_str());
         }
         case Kind::Custom: return "";

@@ -9,7 +9,7 @@
 //           [--photos DIR]
 //           [--window | --no-window] [--window-scale N] [--stdin-steps [--skip-failed-steps]]
 //
-// --help (or -h) prints the usage on standard output and exits 0; an unknown option, or one whose
+// --help (or -h) prints the usage and a line an option on standard output and exits 0; an unknown option, or one whose
 // value is missing or does not do, is named on the error output above the usage, exit status 2.
 // Without a mode it runs the app on the real clock until SIGINT/SIGTERM or --run-seconds. Where a
 // display is named ($DISPLAY or $WAYLAND_DISPLAY), or with --window, the screen shows in a
@@ -106,7 +106,7 @@ struct Options {
     bool help = false;
 };
 
-// Help goes to standard output; after a wrong option, to the error output under its line.
+// The synopsis; after a wrong option it goes to the error output under its line.
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: zestrel [--help] [--data-dir DIR] [--resources DIR] [--server URL] [--web-server URL]\n"
@@ -115,6 +115,38 @@ void usage(std::FILE* to) {
                  "               [--gallery DIR] [--demo --server URL] [--steps N]\n"
                  "               [--location-track FILE.gpx [--track-rate N]] [--photos DIR]\n"
                  "               [--window | --no-window] [--window-scale N] [--stdin-steps [--skip-failed-steps]]\n");
+}
+
+// --help: the synopsis, then a line an option (docs/running.md tells each at length).
+void help() {
+    usage(stdout);
+    std::fputs("\n"
+               "Without a mode: the app on the real clock until a signal, in a window where there is a display.\n"
+               "\n"
+               "  -h, --help                 print this help and exit\n"
+               "  --data-dir DIR             keep the app's data in DIR (default: ~/.local/share/zestrel)\n"
+               "  --resources DIR            take the app's resources from DIR alone\n"
+               "  --server URL               the app's API server\n"
+               "  --web-server URL           the product's web server, whose pages may come over plain http\n"
+               "  --run-seconds N            stop after N seconds on the real clock\n"
+               "  --scenario FILE            run a script of user steps on the virtual clock, exit 1 at a failed one\n"
+               "  --out DIR                  the scenario's screenshots go into DIR (default: the current folder)\n"
+               "  --shortcut TYPE            start the scenario from the home-screen shortcut TYPE (Run)\n"
+               "  --url URL                  start the scenario opened with URL\n"
+               "  --skip-failed-steps        skip a step that cannot be done and go on (random steps)\n"
+               "  --gallery DIR              render every screen state into DIR, with DIR/index.html\n"
+               "  --demo                     sign the demo user in at --server, check in and print what was stored\n"
+               "  --steps N                  the pedometer counted N steps today\n"
+               "  --location-track FILE.gpx  replay the track as the device's location\n"
+               "  --track-rate N             replay the track N times faster\n"
+               "  --photos DIR               serve the photo library from DIR (a folder an album)\n"
+               "  --window                   show the screen in a desktop window\n"
+               "  --no-window                stay on the virtual screen, headless\n"
+               "  --window-scale N           the window's pixels per point\n"
+               "  --stdin-steps              run scenario steps read from standard input against the live app\n"
+               "\n"
+               "docs/running.md tells each option at length.\n",
+               stdout);
 }
 
 // "scheme://host[:port]" of an http or https URL, lower case; empty for any other text.
@@ -387,7 +419,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        usage(stdout);
+        help();
         return 0;
     }
     // Before anything logs: the terminal shows warnings and errors unless ZESTREL_LOG_LEVEL says more.

@@ -33,13 +33,16 @@ import os, runpy, sqlite3, sys
 root, path = sys.argv[1], sys.argv[2]
 # The damage trials' own rewrite of a store as the previous version's app wrote it.
 trials = runpy.run_path(os.path.join(root, "scripts", "damage-trials.py"), run_name="trials")
-trials["as_previous_version"](path)
+previous = trials["as_previous_version"](path)
 db = sqlite3.connect(path)
 # A check-in of the history whose request was out and whose answer never came: no server id.
 rid = db.execute('SELECT c."resultId" FROM "ZRCalendarCard" c JOIN "ZRCardResult" r USING ("resultId") '
                  'WHERE c."serverResultId" != \'\' ORDER BY c."_id" LIMIT 1').fetchone()[0]
 db.execute('UPDATE "ZRCalendarCard" SET "serverResultId" = \'\' WHERE "resultId" = ?', (rid,))
 db.execute('UPDATE "ZRCardResult" SET "serverResultId" = \'\', "uploadStatus" = 1 WHERE "resultId" = ?', (rid,))
+# A version that keeps the word of an upload's answer marked it unknown as the request went out.
+if "uploadAnswerUnknown" in [r[1] for r in db.execute('PRAGMA table_info("ZRCalendarCard")')]:
+    db.execute('UPDATE "ZRCalendarCard" SET "uploadAnswerUnknown" = 1 WHERE "resultId" = ?', (rid,))
 db.commit()
 size = db.execute("PRAGMA page_size").fetchone()[0]
 leaves = [r[0] for r in db.execute("SELECT pageno FROM dbstat WHERE name = 'ZRCardResult' AND pagetype = 'leaf' ORDER BY pageno")]
@@ -55,7 +58,7 @@ if ("%s" % rid).encode() in data[(victim - 1) * size:victim * size]:
 with open(path, "r+b") as f:
     f.seek((victim - 1) * size)
     f.write(b"\xff" * size)
-print(rid)
+print(rid, previous + 1)
 PY
 ) || fail "could not make the folder a damaged file of the previous version"
 timeout 120 "$zestrel" --no-window --data-dir data --demo --server "$url" >demo.log 2>&1
@@ -64,15 +67,14 @@ status=$?
 [ "$status" -eq 0 ] || fail "the demo on the previous version's damaged file exited with $status"
 grep -q "reopened the stored login" demo.log || fail "the stored login did not reopen (the user was signed out)"
 [ -f "$file.corrupt" ] || fail "the damaged file was not set aside"
-python3 - "$file" "$marked" <<'PY' || fail "the migrated file does not hold what it should"
+python3 - "$file" $marked <<'PY' || fail "the migrated file does not hold what it should"
 import sqlite3, sys
-path, rid = sys.argv[1], sys.argv[2]
+path, rid, current = sys.argv[1], sys.argv[2], int(sys.argv[3])
 db = sqlite3.connect(path)
 version = db.execute("SELECT value FROM _phone_meta WHERE key = 'schemaVersion'").fetchone()[0]
-cols = [r[1] for r in db.execute('PRAGMA table_info("ZRCalendarCard")')]
 rows = db.execute('SELECT "serverResultId" FROM "ZRCalendarCard" WHERE "resultId" = ?', (rid,)).fetchall()
-if "uploadAnswerUnknown" not in cols:
-    sys.exit(f"not migrated (version {version})")
+if version != current:
+    sys.exit(f"not migrated (version {version}, not {current})")
 if len(rows) != 1 or not rows[0][0]:
     sys.exit(f"the check-in whose answer was lost is {rows!r}: not linked to the server's copy")
 PY

@@ -1,6 +1,7 @@
-# `zestrel --help` is help: the usage on standard output, status 0, nothing on the error output.
-# An unknown or incomplete option is an error that names what was wrong, above the usage, on the
-# error output, status 2; nothing is started.
+# `zestrel --help` is help: the usage on standard output, then a line for each option of it that
+# says what the option does; status 0, nothing on the error output. An unknown or incomplete
+# option is an error that names what was wrong, above the usage, on the error output, status 2;
+# nothing is started.
 #   cmake -DHOST=<zestrel> -P HostHelpTest.cmake
 set(failures "")
 foreach(help --help -h)
@@ -9,6 +10,30 @@ foreach(help --help -h)
     string(APPEND failures "zestrel ${help}: status ${status}, stdout:\n${out}stderr:\n${err}\n")
   endif()
 endforeach()
+
+# The synopsis is the text up to its first empty line; each of its options has a line of its
+# own below: two spaces, the option (after "-h, " for --help) and its value's name, then, past
+# two spaces at least, what it does.
+string(FIND "${out}" "\n\n" synopsisEnd)
+if(synopsisEnd EQUAL -1)
+  string(APPEND failures "zestrel --help: nothing but the synopsis:\n${out}\n")
+else()
+  string(SUBSTRING "${out}" 0 ${synopsisEnd} synopsis)
+  string(REGEX MATCHALL "--[a-z][a-z-]*" options "${synopsis}")
+  list(REMOVE_DUPLICATES options)
+  string(REPLACE "\n" ";" lines "${out}")
+  foreach(option IN LISTS options)
+    set(told FALSE)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^  (-h, )?${option}( [^ ]+)?   *[^ ]")
+        set(told TRUE)
+      endif()
+    endforeach()
+    if(NOT told)
+      string(APPEND failures "zestrel --help: no line says what ${option} does\n")
+    endif()
+  endforeach()
+endif()
 
 # Each case: the arguments, separated by "|", and what the error line must say.
 set(cases

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <map>
 
+#include "tests/support/GamePaths.h"
+
 namespace zestrel::testing {
 
 namespace {
@@ -181,7 +183,10 @@ void installCardPaths(ApiDouble& api) {
     // The history is asked for by day: years of it stay quick to serve.
     api.db().exec("CREATE INDEX IF NOT EXISTS card_results_day ON card_results(user, substr(start_date, 1, 10))");
     api.db().exec("CREATE TABLE IF NOT EXISTS user_weight (user TEXT PRIMARY KEY, weight REAL)");
-    auto energy = [](int64_t total, int64_t earned = 10) {
+    // What a check-in or a run earned goes into the user's one energy account, the game map's
+    // (tests/support/GamePaths.h); the reply gives the account's new total.
+    auto energy = [&api](const std::string& userId, int earned) {
+        const int total = addGameEnergy(api, userId, earned);
         return phone::Json{{"energy", earned}, {"accountRoute", {{"energyValue", total}}}, {"cardLimit", 0}, {"isCheat", false}};
     };
     auto addResult = [&api, energy](const std::string& path) {
@@ -207,17 +212,15 @@ void installCardPaths(ApiDouble& api) {
                 id = api.db().insert("INSERT INTO card_results(user, path, card_id, result, start_date) VALUES (?, ?, ?, ?, ?)",
                                      {req.userId, path, text(p, "card_id"), text(p, "result"), text(p, "start_date")});
             });
-            auto count = api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = ?", {req.userId});
-            int64_t n = count ? (*count)["n"].get<int64_t>() : 0;
             // A walk earns its energy once its steps reach the day's target it came with, as the
             // server judges it from what it was sent; short of it, none.
-            int64_t earned = 10;
+            int earned = 10;
             if (text(p, "card_id") == "1") {
                 const double steps = std::strtod(text(p, "result").c_str(), nullptr);
                 const double target = std::strtod(text(p, "plan_result").c_str(), nullptr);
                 if (!(target > 0 && steps >= target)) earned = 0;
             }
-            return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(10 * n, earned)}});
+            return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", energy(req.userId, earned)}});
         };
     };
     api.on(ApiDouble::api("card/add"), addResult("card/add"));
@@ -235,7 +238,7 @@ void installCardPaths(ApiDouble& api) {
         const double km = std::strtod(text(p, "total_distance").c_str(), nullptr);
         char done[64];
         std::snprintf(done, sizeof done, "完成了%.2f公里", km);
-        auto game = energy(10);
+        auto game = energy(req.userId, 10);
         game["messages"] = {{{"mark", true}, {"message", done}}, {{"mark", km >= 5}, {"message", "跑步距离超过5公里"}}};
         return ApiReply::ok({{"card_result_id", std::to_string(id)}, {"game_result", game}});
     });

@@ -1,7 +1,8 @@
 #pragma once
 // The server's side of the card paths, kept per user in the double's database:
 //   check-ins, their results and deletion (table card_results); energy comes back as a
-//   "game_result" of 10 per check-in; the walking card ("1") has one check-in a user and day,
+//   "game_result" of 10 per check-in, added to the user's one energy account (the game map's,
+//   tests/support/GamePaths.h), whose new total it gives; the walking card ("1") has one check-in a user and day,
 //   which "card/add" and each upload of the day's steps update and answer with its id; a run ("card/result/run") is kept whole and comes back in
 //   the history with its upload's keys, "track_data" included; its "game_result" carries the
 //   lines of a run ("messages": "完成了N公里", and "跑步距离超过5公里" marked by whether it did);

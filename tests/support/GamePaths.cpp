@@ -18,6 +18,13 @@ namespace {
 using Json = phone::Json;
 
 constexpr int kMaxEnergy = 3500;
+
+// The route and its writers (a game run, a check-in's energy) share one lock: a run and a fetch
+// or an addition never interleave.
+std::mutex& routeLock() {
+    static std::mutex lock;
+    return lock;
+}
 constexpr const char* kBadTokenMessage = "登录失效请重新登录";
 
 // When the game's city map cannot be read: the start and a few cities, distances in metres.
@@ -226,6 +233,14 @@ void setGameEnergy(ApiDouble& api, const std::string& userId, int energy) {
 
 int gameEnergy(ApiDouble& api, const std::string& userId) { return position(api, userId).energy; }
 
+int addGameEnergy(ApiDouble& api, const std::string& userId, int earned) {
+    std::lock_guard<std::mutex> hold(routeLock());
+    Position p = position(api, userId);
+    p.energy = std::max(0, p.energy + earned);
+    store(api, userId, p);
+    return p.energy;
+}
+
 void seedGameFriends(ApiDouble& api, const std::string& userId, int count, int companions, const std::string& baseURL) {
     gamePathsSchema(api);
     api.db().exec("CREATE TABLE IF NOT EXISTS social_together(owner TEXT, companion TEXT)");
@@ -259,11 +274,9 @@ void seedGameFriends(ApiDouble& api, const std::string& userId, int count, int c
 void installGamePaths(ApiDouble& api) {
     gamePathsSchema(api);
     api.db().exec("CREATE TABLE IF NOT EXISTS social_together(owner TEXT, companion TEXT)");
-    // The route and its writer share one lock: a run and a fetch never interleave.
-    static std::mutex lock;
 
     api.on(ApiDouble::userAPI("getRoute.shtml"), [&api](const ApiRequest& req) {
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<std::mutex> hold(routeLock());
         const Position p = position(api, req.userId);
         Json arrivals = Json::array();
         for (const auto& r : api.db().query(
@@ -296,7 +309,7 @@ void installGamePaths(ApiDouble& api) {
     }
     api.on(gamePath("gameRun.shtml"), [&api](const ApiRequest& req) {
         if (req.userId.empty()) return gameReply(-1, kBadTokenMessage);
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<std::mutex> hold(routeLock());
         Position p = position(api, req.userId);
         const auto chain = gameChain(api);
         const int run = std::max(0, p.energy);
@@ -329,7 +342,7 @@ void installGamePaths(ApiDouble& api) {
     });
     api.on(gamePath("checkEnergy.shtml"), [&api](const ApiRequest& req) {
         if (req.userId.empty()) return gameReply(-1, kBadTokenMessage);
-        std::lock_guard<std::mutex> hold(lock);
+        std::lock_guard<std::mutex> hold(routeLock());
         const Json route = routeJson(api, req.userId, position(api, req.userId));
         ApiReply reply = gameReply(1, "成功");
         char info[32];

@@ -3,7 +3,8 @@
 //   - "getRoute.shtml" (the app's envelope): the user's position on the route (the chain's first
 //     city, the start, until moved), the cities reached ("routeResult": the start is none of
 //     them), the energy held, "maxEnergy" and the companions
-//     ("togethers": the users of social_together, with their own positions).
+//     ("togethers": the users of social_together, with their own positions). The energy held
+//     is the user's one account, which check-ins and runs add to.
 //   - "gameRun.shtml" and "checkEnergy.shtml" under the game's own path ("/userCenter/api/i/1.1/"),
 //     no envelope: the form field "data" holds {"token": ..., "data": {}}. A run turns all the
 //     energy held into distance (one unit per energy point) and moves the user along the chain,
@@ -39,8 +40,13 @@ std::vector<GameCity> gameChain(ApiDouble& api);
 // the start (those already recorded keep their records).
 void setGameRouteCity(ApiDouble& api, const std::string& userId, int cityId, const std::string& cityName,
                       int vDistance = 0);
+// The user's one energy account: what the route reply gives ("energyValue"), what a game run
+// spends, and what check-ins and runs add to (tests/support/CardPaths.h). Set, it is the
+// starting figure those add to.
 void setGameEnergy(ApiDouble& api, const std::string& userId, int energy);
 int gameEnergy(ApiDouble& api, const std::string& userId);
+// Adds what a check-in or a run earned; the account's new total.
+int addGameEnergy(ApiDouble& api, const std::string& userId, int earned);
 // `count` users "friend01".. followed by `userId`, with avatars under `baseURL` + "/avatars/";
 // the first `companions` of them travel with him. Their positions lie along the chain's first
 // segments, the first two on one spot.

@@ -276,8 +276,9 @@ TEST_F(RunControl, ANewRunsWaitForItsFirstPointIsLeftOutOfThePaceOnly) {
 }
 
 // A recorded run whose fixes come back 1.5 km aside half-way (a jump): the jump adds no metres,
-// but its seconds stay the run's, so the result page, the splits and the upload give the time the
-// run's clock showed at the last point.
+// but its seconds stay the run's, so the splits end at the clock's time of their points, and the
+// result page and the upload give the time the run's clock showed where it stopped, past the last
+// point.
 TEST_F(RunControl, ARunWithAJumpKeepsTheTimeItsClockShowed) {
     auto track = phone::GpxTrack::readFile(std::string(ZESTREL_SOURCE_DIR) + "/resources/tracks/sample_run.gpx");
     ASSERT_GT(track.size(), 700u);
@@ -307,7 +308,10 @@ TEST_F(RunControl, ARunWithAJumpKeepsTheTimeItsClockShowed) {
     for (const auto& p : screen->runData().gpsArray) dashed += p->isGPSEnable ? 0 : 1;
     ASSERT_EQ(dashed, 1u) << "the jump is one dashed step";
     EXPECT_GT(screen->runData().excludePaceTime, 2) << "the seconds of the jump are left out of the pace";
-    const auto hms = ZRRunningTimer::getHourMinuteSecond(long(clockAtLastPoint));
+    advance(1.2);  // the clock runs on past the last point
+    const double clockAtStop = clock.totalTime();
+    ASSERT_GT(clockAtStop, clockAtLastPoint + 1);
+    const auto hms = ZRRunningTimer::getHourMinuteSecond(long(clockAtStop));
 
     tap(*screen->buttomView()->pauseBtn());
     tap(*screen->buttomView()->stopBtn());
@@ -320,7 +324,7 @@ TEST_F(RunControl, ARunWithAJumpKeepsTheTimeItsClockShowed) {
     ASSERT_TRUE(run);
     ASSERT_TRUE(result->runningResultWithMapView());
     EXPECT_EQ(result->runningResultWithMapView()->durationLabel()->text(), hms[0] + ":" + hms[1] + ":" + hms[2]);
-    EXPECT_NEAR(run->totalTime, clockAtLastPoint, 0.15);
+    EXPECT_NEAR(run->totalTime, clockAtStop, 1e-6);
     // Each split ends at the clock's time of its point.
     ASSERT_FALSE(run->perKMRecords.empty());
     double sum = 0;
@@ -330,7 +334,7 @@ TEST_F(RunControl, ARunWithAJumpKeepsTheTimeItsClockShowed) {
     }
     ASSERT_TRUE(waitFor([&] { return run->uploadStatus == ZRUploadStatus::kUploaded; }));
     auto sent = api.lastRequest(ApiDouble::api("card/result/run"));
-    EXPECT_NEAR(sent.params.value("total_time", 0.0), clockAtLastPoint * 1000, 150);
+    EXPECT_NEAR(sent.params.value("total_time", 0.0), clockAtStop * 1000, 1);
 }
 
 TEST_F(RunControl, AShortRunClosesTheScreenWithoutAResult) {

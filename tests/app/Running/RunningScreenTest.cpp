@@ -15,6 +15,7 @@
 #include "app/Running/ZRRunningTopView.h"
 #include "app/Running/ZRRunningInDoorTipView.h"
 #include "app/Running/ZRRunningInDoorViewController.h"
+#include "app/Running/ZRRunningResultRunPage.h"
 #include "app/Running/ZRRunningResultViewController2.h"
 #include "app/Foundation/ZRHomeRouter.h"
 #include "app/photo/ZRCalendarStyleService.h"
@@ -515,6 +516,13 @@ tap "继续"
 wait 20
 tap "暂停"
 wait 1
+)");
+    ASSERT_TRUE(result.passed) << result.describe();
+    // What the paused screen shows is the run's time: the result shows the same.
+    auto* middle = run->middleView();
+    const std::string paused =
+        middle->hourLabel()->text() + ":" + middle->minuteLabel()->text() + ":" + middle->secondLabel()->text();
+    result = runner.runScript(R"(
 tap "结束"
 wait 0.5
 expect "确定要结束本次跑步吗?"
@@ -531,6 +539,7 @@ wait 1
     ASSERT_TRUE(shown);
     ASSERT_TRUE(shown->result());
     EXPECT_GT(shown->result()->distance, 0.5);
+    EXPECT_EQ(ZRRunningResultRunPage::durationText(*shown->result()), paused);
     EXPECT_EQ(runsChanged, 1);
 }
 
@@ -580,7 +589,7 @@ TEST_F(RunScreen, ATrackReplayedFasterRunsTheRunsClockWithIt) {
         auto result = shown->result();
         ASSERT_TRUE(result);
         const double start = result->startTime / 1000, end = result->endTime / 1000;
-        EXPECT_NEAR(result->totalTime, clock, rate + 2);  // the clock at the last point
+        EXPECT_NEAR(result->totalTime, clock + 0.5, 0.5 + rate * 0.1);  // the clock where it stopped (a tick ago, shown)
         EXPECT_NEAR(end - start, result->totalTime, rate + 2) << "the run ends its time after it started";
         EXPECT_NEAR(result->distance, km, 0.02);
         shown->back();

@@ -67,7 +67,9 @@ TEST_F(EnergyServiceTest, ACheckInsRewardReadFromTheReply) {
     EXPECT_EQ(a.maxEnergy(), 4000);
 }
 
-TEST_F(EnergyServiceTest, WhatARepliesLeavesOutCountsAsNothing) {
+// Without a game result nothing was earned; inside one, a number left out (or null) reads -1, as
+// the dictionary accessors read it, so a reply without "cardLimit" counts as limited.
+TEST_F(EnergyServiceTest, WhatARepliesLeavesOutReadsAsTheDictionaryAccessorsReadIt) {
     struct Case {
         const char* what;
         phone::Json gameResult;
@@ -75,10 +77,12 @@ TEST_F(EnergyServiceTest, WhatARepliesLeavesOutCountsAsNothing) {
         bool limited;
     } cases[] = {
         {"no game result", nullptr, 0, 0, false},
-        {"an empty one", phone::Json::object(), 0, 0, false},
-        {"a route without its value", {{"energy", 5}, {"accountRoute", phone::Json::object()}}, 5, 0, false},
-        {"nulls", {{"energy", nullptr}, {"cardLimit", nullptr}, {"accountRoute", "x"}}, 0, 0, false},
+        {"an empty one", phone::Json::object(), -1, 0, true},
+        {"a route without its value", {{"energy", 5}, {"accountRoute", phone::Json::object()}, {"cardLimit", 0}}, 5, -1, false},
+        {"without the flag", {{"energy", 5}, {"accountRoute", {{"energyValue", 40}}}}, 5, 40, true},
+        {"nulls", {{"energy", nullptr}, {"cardLimit", nullptr}, {"accountRoute", "x"}}, -1, 0, true},
         {"energy as text, limited", {{"energy", "12"}, {"cardLimit", 1}, {"accountRoute", {{"energyValue", 40}}}}, 12, 40, true},
+        {"not limited", {{"energy", 10}, {"cardLimit", 0}, {"accountRoute", {{"energyValue", 40}}}}, 10, 40, false},
     };
     for (const auto& c : cases) {
         answerWith(c.gameResult);
@@ -118,15 +122,19 @@ TEST_F(EnergyServiceTest, AWeightCheckInTakesItsHeadlineAndLinesFromTheWeightTip
     EXPECT_FALSE(a.desTitle);
 }
 
+// A walk whose reply says it earned 0 is not announced; one whose reply leaves the energy out
+// reads -1 and is.
 TEST_F(EnergyServiceTest, AWalkThatEarnedNothingIsNotAnnounced) {
     auto& energy = ZREnergyService::sharedService();
     energy.handleEnergyWithCard(walkCard(10000), {{"energy", 0}}, ZREnergyCardTypeWalk);
-    energy.handleEnergyWithCard(walkCard(10000), phone::Json::object(), ZREnergyCardTypeWalk);  // no "energy"
     EXPECT_TRUE(achievements.empty());
     energy.handleEnergyWithCard(walkCard(10000), {{"energy", 0}}, ZREnergyCardTypeNormal);
     EXPECT_EQ(achievements.size(), 1u);
-    energy.handleEnergyWithCard(walkCard(8000), {{"energy", 6}}, ZREnergyCardTypeWalk);
+    energy.handleEnergyWithCard(walkCard(10000), phone::Json::object(), ZREnergyCardTypeWalk);  // no "energy"
     ASSERT_EQ(achievements.size(), 2u);
+    EXPECT_EQ(achievements.back().newEnergy, -1);
+    energy.handleEnergyWithCard(walkCard(8000), {{"energy", 6}}, ZREnergyCardTypeWalk);
+    ASSERT_EQ(achievements.size(), 3u);
     EXPECT_EQ(achievements.back().title, "打了一张计步卡, 连续打卡1天");
     ASSERT_EQ(achievements.back().messages.size(), 1u);
     EXPECT_EQ(achievements.back().messages[0].text, "达成了8000步目标");

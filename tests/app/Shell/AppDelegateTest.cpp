@@ -327,6 +327,34 @@ TEST_F(AppDelegateTest, RunShortcutFromColdStartAndWhileRunning) {
     advance(1);  // the run screen's presentation ends, so no transition outlives the test
 }
 
+// Signed out in the settings, the running app ignores the "Run" shortcut as a cold start does,
+// and the home under the login screen opens no run (the login screen a newer version's file
+// brings: UpgradeTest).
+TEST_F(AppDelegateTest, SignedOutTheRunShortcutStartsNoRun) {
+    phone::UserDefaults::standard().setString(ZRIntroductionView::kVersionKey, ZRIntroductionView::kVersion);
+    storeDemoUser();
+    launch();
+    advance(1.5);
+    ASSERT_TRUE(homeScreen());
+    ASSERT_TRUE(requestsAnswered());
+    auto* nav = dynamic_cast<ZRNavigationController*>(delegate->window()->rootViewController().get());
+    ASSERT_TRUE(nav);
+    auto settings = std::make_shared<ZRSettingViewController>();
+    nav->pushViewController(settings, false);
+    advance(0.5);
+    settings->loginOut();
+    advance(0.5);
+    phone::ScenarioRunner runner;
+    ASSERT_TRUE(runner.runScript("tap \"确认退出\"\n").passed);
+    auto showsLogin = [&] { return dynamic_cast<ZRThirdLoginViewController*>(nav->topViewController()) != nullptr; };
+    ASSERT_TRUE(phone::RunLoop::main().runUntil(showsLogin, 10));
+    advance(1);
+    ASSERT_FALSE(ZRDataService::sharedService().user());
+    expectTheRunShortcutStartsNoRun();
+    EXPECT_TRUE(showsLogin()) << "the login screen stays";
+    ASSERT_TRUE(requestsAnswered());
+}
+
 TEST_F(AppDelegateTest, OnlyTheAppsOwnSchemeAndPlainInvitationIdsAreTaken) {
     launch();
     const struct {

@@ -22,6 +22,7 @@
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Records/ZRCalendarCard.h"
 #include "app/Records/ZRSyncInfo.h"
+#include "app/Running/ZRRunningViewController2.h"
 #include "app/Services/ZRUserService.h"
 #include "app/Shell/ZRAppDelegate.h"
 #include "app/calendar/ZRCalendarViewController.h"
@@ -29,6 +30,8 @@
 #include "phone/foundation/NotificationCenter.h"
 #include "phone/net/HttpClient.h"
 #include "phone/store/SQLiteDatabase.h"
+#include "phone/ui/Application.h"
+#include "phone/ui/NavigationController.h"
 #include "tests/app/Foundation/ShellFixture.h"
 #include "tests/support/ApiDouble.h"
 #include "tests/support/ServerPaths.h"
@@ -180,6 +183,25 @@ protected:
         std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
         f.seekp((page - 1) * size);
         f << std::string(static_cast<size_t>(size), '\xFF');
+    }
+    // Nobody signed in, the "Run" shortcut is not taken and the home under the login screen opens
+    // no run for anyone who asks it: a run there would be kept by nobody. A run screen anywhere
+    // in the chain the root presents would be a run started.
+    void expectTheRunShortcutStartsNoRun() {
+        posted.clear();
+        bool handled = true;
+        phone::Application::shared().performShortcutItem({"Run", "", nullptr}, [&](bool h) { handled = h; });
+        EXPECT_FALSE(handled);
+        EXPECT_TRUE(posted.empty());
+        advance(1);
+        phone::NotificationCenter::defaultCenter().post(kZRGoToRunNotification);
+        advance(1);
+        for (auto* vc = delegate->window()->rootViewController()->presentedViewController(); vc; vc = vc->presentedViewController()) {
+            auto* presented = dynamic_cast<phone::NavigationController*>(vc);
+            EXPECT_FALSE(dynamic_cast<ZRRunningViewController2*>(vc) ||
+                         (presented && dynamic_cast<ZRRunningViewController2*>(presented->topViewController())))
+                << "a run screen is shown";
+        }
     }
     int64_t serverCount(const std::string& where) {
         return (*api.db().queryOne("SELECT COUNT(*) AS n FROM card_results WHERE user = 'u2001' AND deleted = 0 AND " + where))["n"]

@@ -140,7 +140,8 @@ protected:
         return nav ? nav->topViewController() : nullptr;
     }
     // u2001's folder after a first start with the server's history and two check-ins only the
-    // phone has (one never sent, one whose request was out when the app ended), the app stopped.
+    // phone has (one never sent, one whose request was out when the app ended, its answer
+    // unknown as the app keeps it), the app stopped.
     // With `moreDays`, so many days of history before those: the calendar's tree and the results'
     // then have pages above their leaves. With `deviceOnlyWeights`, so many weigh-ins only the
     // phone has besides.
@@ -159,6 +160,9 @@ protected:
         auto unsent = ZRCalendarDemoData::addCheckIn("100", 0, 9, 1, ZRUploadStatus::kNone);
         auto sending = ZRCalendarDemoData::addCheckIn("101", 0, 10, 20, ZRUploadStatus::kUploading);
         ASSERT_TRUE(unsent && sending);
+        // As the upload sets it when its request goes out: a version that keeps the flag wrote it
+        // so, an older one loses it with the column (and its migration step tells it again).
+        ASSERT_TRUE(ZRDataService::sharedService().updateObject(sending, [&] { sending->uploadAnswerUnknown = true; }));
         unsentId = unsent->resultId;
         sendingId = sending->resultId;
         for (int day = 0; day < deviceOnlyWeights; ++day) ASSERT_TRUE(ZRCalendarDemoData::addWeight(-day, 7, 70.5 + day));
@@ -339,7 +343,8 @@ TEST_F(UpgradeTest, AFileOfThePreviousVersionDamagedIsSalvagedAsThatVersionMigra
         for (const auto& [rowid, id] : results)
             if (!gone.count(id) && !db.objectForPrimaryKey<ZRCardResult>(id)) ++missing;
         EXPECT_EQ(missing, 0u) << "of " << results.size() << " results";
-        // Migrated as the start migrates: the check-in whose request was out has an unknown answer.
+        // Migrated as the start migrates: the check-in whose request was out has an unknown answer
+        // (kept in the file, or told by the step of the version that made the flag).
         auto sending = db.objectForPrimaryKey<ZRCalendarCard>(sendingId);
         auto unsent = db.objectForPrimaryKey<ZRCalendarCard>(unsentId);
         ASSERT_TRUE(sending && unsent);
@@ -401,6 +406,9 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
         alert()->confirm();
         advance(ZRAlertView::kAnimationSeconds + 0.1);
         ASSERT_FALSE(alert());
+        // Nobody is signed in under this login screen either.
+        expectTheRunShortcutStartsNoRun();
+        EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen stays";
 
         // A sign-in of the same user meets the same file, and the same reason.
         api.on(zestrel::testing::ApiDouble::userAPI("login.shtml"), [](const zestrel::testing::ApiRequest&) {

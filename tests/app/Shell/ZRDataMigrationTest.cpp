@@ -227,7 +227,8 @@ TEST_F(ZRDataMigrationTest, ADamagedFileOfEachOlderVersionIsSalvagedAndMigratedA
             ZRDataService::sharedService().setUser(nullptr);
             std::filesystem::remove_all(phone::AppFolders::userFolder("u1001"));
             // Check-ins over many pages: a third with the server's id, a third whose request was
-            // out when the app ended, a third of to-do entries never sent.
+            // out when the app ended (from version 10 on, the app marks their answer unknown as
+            // the request goes out), a third of to-do entries never sent.
             std::vector<std::string> ids;
             oldDatabase(version, [&](phone::ObjectStore& s) {
                 for (int i = 0; i < 240; ++i) {
@@ -237,7 +238,10 @@ TEST_F(ZRDataMigrationTest, ADamagedFileOfEachOlderVersionIsSalvagedAndMigratedA
                     r->resultId = c->resultId;
                     r->value = i;
                     if (i % 3 == 0) r->serverResultId = "s-" + std::to_string(i);
-                    if (i % 3 == 1) r->uploadStatus = ZRUploadStatus::kUploading;
+                    if (i % 3 == 1) {
+                        r->uploadStatus = ZRUploadStatus::kUploading;
+                        c->uploadAnswerUnknown = version >= 10;
+                    }
                     s.add(c);
                     s.add(r);
                     ids.push_back(c->resultId);
@@ -278,6 +282,8 @@ TEST_F(ZRDataMigrationTest, ADamagedFileOfEachOlderVersionIsSalvagedAndMigratedA
                 const bool uploaded = version == 5 || (version < 5 && sent);
                 EXPECT_EQ(r->uploadStatus, uploaded ? ZRUploadStatus::kUploaded : sending ? ZRUploadStatus::kFailed : ZRUploadStatus::kNone) << i;
                 EXPECT_EQ(c->punchSucceed, version == 3 || (uploaded && !todo)) << i;
+                // Before version 10 its step tells it from the upload's state, which version 5
+                // had set uploaded.
                 EXPECT_EQ(c->uploadAnswerUnknown, version != 5 && sending) << i;
             }
             EXPECT_EQ(kept, ids.size() - gone.size());

@@ -6,6 +6,7 @@
 #include "app/Foundation/ZRAlertView.h"
 #include "app/account/ZRCompleteInfoViewController1.h"
 #include "app/account/ZRPhoneLoginViewController.h"
+#include "phone/foundation/Logger.h"
 #include "phone/foundation/UserDefaults.h"
 #include "tests/app/account/LoginFixture.h"
 
@@ -29,6 +30,16 @@ protected:
     const std::string code = ApiDouble::userAPI("getvercode.shtml");
     const std::string reg = ApiDouble::userAPI("register.shtml");
     const std::string reset = ApiDouble::userAPI("resetpw.shtml");
+    // From its call on, the lines logged as warnings.
+    void collectWarnings() {
+        phone::Logger::shared().addCallbackSink([this](phone::Logger::Level level, const std::string& m) {
+            if (level == phone::Logger::Level::Warn) warnings.push_back(m);
+        });
+    }
+    bool warned(const std::string& text) const {
+        return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) { return w.find(text) != std::string::npos; });
+    }
+    std::vector<std::string> warnings;
 };
 }  // namespace
 
@@ -129,7 +140,41 @@ TEST_F(PhoneLoginTest, LoginChecksItsFieldsThenLogsInAndReturnsHome) {
     ASSERT_TRUE(ZRDataService::sharedService().user());
     ASSERT_EQ(announcements.size(), 1u);
     EXPECT_EQ(phone::UserDefaults::standard().stringForKey("ZRloginfirstkey"), "2");
-    errors.clear();  // the HTTP layer logs the refused login
+}
+
+// A user's own mistakes (a wrong password, a code asked for a number taken or unknown, a wrong
+// code) are no fault of the app: the HTTP layer's line about each is a warning, no error.
+TEST_F(PhoneLoginTest, TheUsersOwnMistakesAreLoggedAsWarnings) {
+    zestrel::testing::addPhoneAccount(api, "13800000000", "secret1");
+    collectWarnings();
+    auto screen = openPhone(1);
+    ZRPhoneNumberLoginView& loginForm = *screen->phoneNumberLoginView();
+    type(*loginForm.phoneNumberTF(), "13800000000");
+    type(*loginForm.pwdTF(), "wrong");
+    tapView(*loginForm.loginBtn());
+    ASSERT_TRUE(waitForReply(login));
+    EXPECT_EQ(tip(), "手机号或密码错误");
+    EXPECT_TRUE(warned("login.shtml 失败") && warned("手机号或密码错误"));
+    settle();
+
+    tapView(*loginForm.forgetBtn());
+    switchForms();
+    ZRResetPwdView& resetForm = *screen->resetPwdView();
+    type(*resetForm.phoneNumber(), "13912345678");
+    tapView(*resetForm.verCodeBtn());
+    ASSERT_TRUE(waitForReply(code));
+    EXPECT_EQ(tip(), "该手机号未注册");
+    EXPECT_TRUE(warned("该手机号未注册"));
+    settle();
+
+    auto registration = openPhone(0);
+    ZRRegisterView& registerForm = *registration->registerView();
+    type(*registerForm.phoneNumberTF(), "13800000000");
+    tapView(*registerForm.verCodeBtn());
+    ASSERT_TRUE(waitForReply(code, 2));
+    EXPECT_EQ(tip(), "该手机号已注册");
+    EXPECT_TRUE(warned("该手机号已注册"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(PhoneLoginTest, AVisitorIsWarnedBeforeThePhoneLoginAndItsTokenGoesAlong) {
@@ -258,7 +303,6 @@ TEST_F(PhoneLoginTest, ResetGoesByPostAndBringsTheLoginFormBack) {
         if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) tapView(*a->cancelButton());
     ASSERT_TRUE(waitForReply(login));
     EXPECT_EQ(top(), home.get());
-    errors.clear();  // the HTTP layer logs the refused code
 }
 
 TEST_F(PhoneLoginTest, ServerErrorsAndNoNetworkShowTheirMessageAndKeepTheEntries) {

@@ -152,6 +152,19 @@ TEST_F(CardDetailTest, EachKindShowsItsColoursTextsAndButtons) {
     EXPECT_TRUE(ZRPopupQueue::sharedQueue().queue().empty());
 }
 
+// A profile without a height has no BMI: the weight card says so as the weigh-in panel and the
+// statistics do, never "nan".
+TEST_F(CardDetailTest, AWeightCardWithoutAHeightShowsNoBMI) {
+    ZRDataService::sharedService().user()->height = 0;
+    auto card = ZRCardService::sharedService().getWeightCard();
+    card->weightResult = std::make_shared<ZRWeightResult>();
+    card->weightResult->currentValue = 65;
+    auto detail = show(card);
+    EXPECT_EQ(detail->desLabel()->text(), "BMI=--");
+    detail->dismiss();
+    advance(1);
+}
+
 TEST_F(CardDetailTest, AWalkBelowItsTargetSaysWhatIsLeftOrHowToGetEnergyToday) {
     auto today = show(walkCard(6345, 0));
     ASSERT_TRUE(today->tipLabel());

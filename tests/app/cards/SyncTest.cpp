@@ -16,6 +16,7 @@
 #include "app/Records/ZRSyncInfo.h"
 #include "app/Records/ZRWalkResult.h"
 #include "app/Records/ZRWeightResult.h"
+#include "app/Services/ZRValueMatchDescriptionService.h"
 #include "app/calendar/ZRCalendarRecordItemView.h"
 #include "phone/foundation/AppFolders.h"
 #include "phone/graphics/GraphicsContext.h"
@@ -264,6 +265,48 @@ TEST_F(SyncTest, ACheckInThatComesBackKeepsTheUnitOfItsCard) {
         ASSERT_TRUE(result) << id;
         EXPECT_EQ(result->unit, unit) << id;
     }
+}
+
+// A catalogue check-in the history brings shows the calories of its value, as the value entry
+// gives them to one typed in (30 minutes of 健身 are 210 kcal, not the card's default 70). A
+// custom card keeps its template's.
+TEST_F(SyncTest, AHistorysCheckInsHaveTheCaloriesOfTheirValuesAsTypedOnesDo) {
+    logInCreatedOn(ZRDateHelper::sharedHelper().dayStringWithDate(phone::Date::now().addingTimeInterval(-6 * 86400.0)));
+    seedCardHistory(api, "u1001", today(), 7);
+    int merged = 0;
+    auto token = phone::NotificationCenter::defaultCenter().addObserver(
+        ZRCardService::kSynchronizeSucceedNotification, [&](const phone::Notification&) { ++merged; });
+    ASSERT_TRUE(ZRCardService::sharedService().synchronize());
+    ASSERT_TRUE(waitFor([&] { return merged == 1; }));
+    phone::NotificationCenter::defaultCenter().removeObserver(token);
+
+    ASSERT_EQ(ZRCardService::sharedService().getCardWithId("100")->calories, 70) << "the card's default";
+    const struct {
+        const char* cardId;
+        double value;  // what the seeded history gives the card
+        int64_t kcal;
+    } cases[] = {{"100", 30, 210}, {"101", 20, 10}, {"102", 15, 6}, {"103", 45, 36}, {"10001", 12, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cardId);
+        auto cards = store()->objects<ZRCalendarCard>().where("cardId == %@", std::string(c.cardId)).toVector();
+        ASSERT_FALSE(cards.empty());
+        for (const auto& card : cards) {
+            auto result = store()->objectForPrimaryKey<ZRCardResult>(card->resultId);
+            ASSERT_TRUE(result);
+            EXPECT_EQ(result->value, c.value);
+            EXPECT_EQ(card->calories, c.kcal);
+            if (!card->isCustomCard()) {
+                EXPECT_EQ(card->calories, ZRValueMatchDescriptionService::sharedService().calorieWithCardId(c.cardId, int64_t(c.value)));
+            }
+        }
+    }
+
+    // A value past what 64 bits multiply clamps, never wraps.
+    phone::Json huge = {{"cards", {{{"card_id", "100"}, {"result", {{{"card_result_id", "huge"}, {"punch_date", today()}, {"card_result", 1e30}}}}}}}};
+    ASSERT_TRUE(ZRCardService::sharedService().mergeCardRecords(huge));
+    auto big = store()->objects<ZRCalendarCard>().where("serverResultId == %@", std::string("huge")).first();
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->calories, INT64_MAX / 10);
 }
 
 // A custom card's icon name comes from the server. One that climbs out of the app's folders to

@@ -10,8 +10,15 @@
 #include "app/DataCenter/ZRUser.h"
 #include "app/Foundation/ZRShellNotifications.h"
 #include "app/Foundation/ZRVisitorToken.h"
+#include "app/Running/ZRRunResultDemoData.h"
+#include "app/Services/ZREnergyAchievement.h"
+#include "app/Services/ZREnergyService.h"
+#include "app/Services/ZRGameMapService.h"
+#include "app/Services/ZRRunService.h"
+#include "app/Foundation/ZRCardNotifications.h"
 #include "app/account/ZRLogingAlterView.h"
 #include "app/game/AppDelegate.h"
+#include "app/game/BaseLayer.h"
 #include "app/game/FriendsNode.h"
 #include "app/game/GameConstants.h"
 #include "app/game/LevelScene.h"
@@ -36,6 +43,7 @@
 #include "quillon/platform/QLFileUtils.h"
 #include "quillon/platform/ios/QLEAGLView.h"
 #include "quillon/platform/ios/QLES2Renderer.h"
+#include "quillon/ui/UIText.h"
 #include "tests/app/calendar/HomeFixture.h"
 #include "tests/support/SocialPaths.h"
 
@@ -161,6 +169,43 @@ TEST_F(GameMapScreenTest, TheMapButtonStartsTheEngineInsideTheScreenAndEveryOpen
         EXPECT_EQ(home->navigationController()->topViewController(), home.get());
         EXPECT_TRUE(AppDelegate::shared()->sessionToken().empty());
     }
+}
+
+// One energy account a user: a check-in and a run add to the figure the server starts it at, and
+// their popups, the route reply and the map's pool all give the same total.
+TEST_F(GameMapScreenTest, ACheckInAndARunAddToTheOneEnergyAccountTheMapShows) {
+    setGameEnergy(api, user->accountId, 800);
+    kZRAddCanlendarCardNotification.post(punchable("100", 30));
+    ASSERT_TRUE(waitFor([&] { return achievements.size() == 1; }));
+    EXPECT_EQ(achievements[0].newEnergy, 10);
+    EXPECT_EQ(achievements[0].initEnergy(), 800);
+    EXPECT_EQ(achievements[0].currentEnergy, 810);
+
+    ASSERT_TRUE(ZRRunService::sharedService().addRunningResult(ZRRunResultDemoData::sampleOutdoorResult()));
+    ASSERT_TRUE(waitFor([&] { return achievements.size() == 2; }));
+    EXPECT_EQ(achievements[1].type, uint64_t(ZREnergyCardTypeRun));
+    EXPECT_EQ(achievements[1].initEnergy(), 810);
+    EXPECT_EQ(achievements[1].currentEnergy, 820);
+
+    std::optional<ZRGameRunRouteInfo> route;
+    ZRGameMapService::sharedService().getCurrentGameRunRouteInfoWithSucceedBlock(
+        [&](const ZRGameRunRouteInfo& info) { route = info; }, [](const phone::Error&) {});
+    ASSERT_TRUE(waitFor([&] { return route.has_value(); }));
+    EXPECT_EQ(route->energyValue, "820");
+
+    // The two popups closed, one after the other.
+    for (int i = 0; i < 4 && !ZRPopupQueue::sharedQueue().queue().empty(); ++i) {
+        ZRPopupQueue::sharedQueue().queue().front()->hide();
+        advance(1);
+    }
+    ASSERT_TRUE(ZRPopupQueue::sharedQueue().queue().empty());
+    advance(2);  // the map button's bounce for the energy earned
+    ZRGameMapViewController* map = openMap();
+    ASSERT_NE(map, nullptr);
+    advance(3);  // the pool counts up to what it holds
+    auto* scene = dynamic_cast<MainScene*>(quillon::Director::getInstance()->getRunningScene());
+    ASSERT_TRUE(scene && scene->baseLayer);
+    EXPECT_EQ(scene->baseLayer->getEnergyText()->getString(), "820");
 }
 
 TEST_F(GameMapScreenTest, CompanionsChangedAfterTheWorldMapReachTheSceneThatRunsNow) {
