@@ -172,3 +172,48 @@ TEST_F(LostResultsTest, AResultLostBesideItsCardComesBackWithTheHistory) {
     EXPECT_EQ(storedamage::rowsOf(file, "ZRRunningGPSInfo").size(), samples) << "the run's track is kept once";
     errors.clear();  // the damage is logged, as it should be
 }
+
+// Check-ins only the phone had, one row of each under a key a flipped bit damaged (the result's
+// of a card's check-in, the calendar card's of another, a weigh-in's): the salvage keeps the row
+// under the damaged key, so that a result without its card and a card without its result stand
+// where one check-in was. Each is one check-in lost, told once.
+TEST_F(LostResultsTest, ACheckInWhoseRowCameOverUnderADamagedKeyIsOneLoss) {
+    std::string unsentId;
+    firstStart(unsentId);
+    auto& data = ZRDataService::sharedService();
+    relaunch();
+    advance(1.5);
+    ASSERT_TRUE(requestsAnswered());
+    auto other = ZRCalendarDemoData::addCheckIn("101", 0, 10, 20, ZRUploadStatus::kNone);
+    auto weighIn = ZRCalendarDemoData::addWeight(0, 7, 70.5);
+    ASSERT_TRUE(other && weighIn);
+    stopApp();
+
+    // One bit of the last digit of the row's key (ids end in digits: it stays a digit).
+    auto damageKey = [&](const std::string& table, const std::string& key) {
+        phone::SQLiteDatabase raw(file);
+        const auto rowid = raw.query("SELECT _id FROM \"" + table + "\" WHERE resultId = ?", {key})[0]["_id"].get<int64_t>();
+        const auto column = raw.query("SELECT cid FROM pragma_table_info(?) WHERE name = 'resultId'", {table})[0]["cid"].get<int64_t>();
+        const auto place = storedamage::cellPlaces(file, table).at(rowid);
+        const long last = place.values.at(static_cast<size_t>(column)).second - 1;
+        storedamage::setByte(file, last, static_cast<char>(storedamage::readBytes(file, last, 1)[0] ^ 1));
+    };
+    damageKey("ZRCardResult", unsentId);
+    damageKey("ZRCalendarCard", other->resultId);
+    damageKey("ZRWeightResult", weighIn->resultId);
+
+    zestrel::testing::forgetToastText();
+    relaunch();
+    advance(1.5);
+    ASSERT_TRUE(requestsAnswered());
+    ASSERT_TRUE(data.user()) << "still signed in";
+    ASSERT_TRUE(std::filesystem::exists(file + ".corrupt")) << "the damage was met";
+    auto& db = *data.database();
+    EXPECT_FALSE(db.objectForPrimaryKey<ZRCardResult>(unsentId)) << "the result came over under another key";
+    EXPECT_FALSE(db.objectForPrimaryKey<ZRCalendarCard>(other->resultId)) << "the card came over under another key";
+    char told[160];
+    std::snprintf(told, sizeof told, ZRCardService::kDamageLostText, size_t(3));
+    EXPECT_EQ(zestrel::testing::lastToastText(), told);
+    stopApp();
+    errors.clear();  // the damage is logged, as it should be
+}
