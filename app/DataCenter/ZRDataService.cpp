@@ -179,6 +179,11 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
         return false;
     }
     user_ = user;
+    // The folder's files written whole (the game's state, the companions, the calendar skin's
+    // choice) go through a temporary beside them that a kill before its rename leaves behind.
+    // One of another process is stale: one app holds the data folder at a time.
+    for (const auto& name : phone::AppFolders::removeLeftoverTemporaries(userPath_))
+        logger().info("用户目录中残留的临时文件已删除: " + name);
 
     phone::StoreConfiguration config;
     config.path = phone::AppFolders::join(userPath_, kDatabaseFileName);
