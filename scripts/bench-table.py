@@ -178,6 +178,9 @@ FELT = [
     ("card_sync", "BM_SynchronizeYears/30", "cpu_us_per_checkin", "sync of 30 years: main-thread CPU a check-in", "µs", "≤ 1.25 × 1 year"),
     ("card_sync", "BM_SynchronizeYears/30", "net_cpu_us_per_checkin", "sync of 30 years: network thread's CPU a check-in (the replies read)", "µs", "–"),
     ("card_sync", "BM_SynchronizeYears/30", "wall_over_cpu", "sync of 30 years: wall over main-thread CPU", "", "≤ 1.5"),
+    # The same 10 years asked for again into the database that holds them (a rebuilt file's path):
+    # the merge looks each known card's result up, to give back those a damaged file lost.
+    ("card_sync", "BM_SynchronizeAgain/10", "cpu_us_per_checkin", "sync of 10 years again, every check-in known: main-thread CPU a check-in", "µs", "–"),
 ]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
