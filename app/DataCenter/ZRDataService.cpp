@@ -189,6 +189,8 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     config.path = phone::AppFolders::join(userPath_, kDatabaseFileName);
     config.schemaVersion = kSchemaVersion;
     config.types = recordTypes();
+    // Every version's tables are declared (addedIn): a file's tables tell what it is.
+    config.everyVersionDeclared = true;
     std::optional<uint64_t> migratedFrom;
     Migration migration = migration_;
     config.migration = [&migratedFrom, migration](phone::Migration& m, uint64_t oldVersion) {

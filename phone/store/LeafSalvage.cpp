@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "phone/foundation/Unicode.h"
+#include "phone/store/StoreLayout.h"
 
 namespace phone::detail {
 
@@ -54,34 +55,24 @@ using namespace leafsalvage;
 // frames over the main file's pages.
 class LeafPages {
 public:
-    // False where no page size can be told. With `trustHeader` the file's header gives the page
-    // size and what lies on a page; without it (a file whose schema did not read: its header may
-    // be damaged too) the file is taken as the store writes its files, `storePageSize` and nothing
-    // reserved at a page's end.
-    bool open(const std::string& path, uint32_t storePageSize, bool trustHeader) {
+    // False where no page size can be told. The pages are taken as the store writes them,
+    // whatever a damaged header says: of `storePageSize` bytes with nothing reserved at their
+    // end, their text UTF-8, and as many as the files hold (as the salvage's connection reads
+    // them, FileHeader.h).
+    bool open(const std::string& path, uint32_t storePageSize) {
         main_.reset(std::fopen(path.c_str(), "rb"));
         if (!main_) return false;
-        uint8_t h[100];
-        const bool mainHeader = readAt(main_.get(), 0, h, sizeof h) && std::memcmp(h, "SQLite format 3", 16) == 0;
         if (fseeko(main_.get(), 0, SEEK_END) != 0) return false;
         const uint64_t mainBytes = static_cast<uint64_t>(ftello(main_.get()));
         const bool storeSize = storePageSize >= 512 && storePageSize <= 65536 && (storePageSize & (storePageSize - 1)) == 0;
-        uint32_t size = trustHeader ? (mainHeader ? pageSizeOf(h) : 0) : storeSize ? storePageSize : 0;
+        uint32_t size = storeSize ? storePageSize : 0;
         const uint32_t walPages = readLog(path + "-wal", size);
-        if (!size && storeSize) size = storePageSize;
         if (!size) return false;
         size_ = usable_ = size;
         encoding_ = 1;
         // Page 1 (the header) may live in the log.
         std::vector<uint8_t> first;
         const bool header = page(1, first) && std::memcmp(first.data(), "SQLite format 3", 16) == 0;
-        if (header && trustHeader && pageSizeOf(first.data()) == size_ && first[20] < size_ && size_ - first[20] >= 480) {
-            headerRead_ = true;
-            usable_ = size_ - first[20];
-            // As SQLite takes it: the low two bits, none meaning UTF-8.
-            encoding_ = be32(first.data() + 56) & 3;
-            if (encoding_ == 0) encoding_ = 1;
-        }
         if (header) {
             freeTrunk_ = be32(first.data() + 32);
             freeCount_ = be32(first.data() + 36);
@@ -94,13 +85,7 @@ public:
         const bool headerCount = header && pageSizeOf(first.data()) == size_ && be32(first.data() + 28) &&
                                  be32(first.data() + 24) == be32(first.data() + 92);
         claimed_ = walPages ? walPages : headerCount ? be32(first.data() + 28) : 0;
-        if (walPages) {
-            count_ = std::min(walPages, held);
-        } else if (headerRead_) {
-            count_ = headerCount ? std::min(claimed_, held) : held;
-        } else {
-            count_ = held;
-        }
+        count_ = walPages ? std::min(walPages, held) : held;
         return true;
     }
 
@@ -254,7 +239,6 @@ private:
     bool logAll_ = false;
     uint32_t size_ = 0, usable_ = 0, count_ = 0, claimed_ = 0, encoding_ = 0, freeTrunk_ = 0, freeCount_ = 0;
     bool header_ = false;
-    bool headerRead_ = false;
     mutable uint64_t reads_ = 0;
 };
 
@@ -695,7 +679,7 @@ LeafSalvage::LeafSalvage(sqlite3* old, std::map<std::string, LeafShape> shapes, 
     : old_(old), shapes_(std::move(shapes)), schemaReads_(schemaReads) {
     const char* path = sqlite3_db_filename(old, "main");
     auto pages = std::make_unique<LeafPages>();
-    if (!path || !*path || !pages->open(path, pageSize, schemaReads) || pages->encoding() != 1) return;
+    if (!path || !*path || !pages->open(path, pageSize) || pages->encoding() != 1) return;
     pages_ = std::move(pages);
     walk();
 }
@@ -723,17 +707,40 @@ void LeafSalvage::walk() {
     };
     std::vector<Root> roots{{"sqlite_schema", 1, true}};
     {
+        // Each tree under the store's name of its table, where its schema row, its table's name
+        // or its declaration names one without regard to case, as SQLite takes names: a flipped
+        // letter of one of them leaves the tree the table's. A row is a table's where it says so
+        // or its declaration does (a flipped bit of its kind leaves the declaration).
+        std::set<std::string> known;
+        for (const auto& s : shapes_) known.insert(realTableName(s.first));
+        auto storeName = [&](const std::string& name) -> const std::string* {
+            for (const auto& k : known)
+                if (sqlite3_stricmp(k.c_str(), name.c_str()) == 0) return &k;
+            return nullptr;
+        };
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(old_, "SELECT name, type = 'table', rootpage FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(old_, "SELECT type, name, tbl_name, sql, rootpage FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr) !=
+            SQLITE_OK) {
             sqlite3_finalize(s);
             return;
         }
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(s, col);
+            return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const bool isTable = sqlite3_column_int(s, 1) != 0;
-            const auto root = sqlite3_column_int64(s, 2);
-            roots.push_back({isTable ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : std::string(),
-                             root > 0 && root <= int64_t(UINT32_MAX) ? uint32_t(root) : 0, isTable});
+            const std::string type = text(0), name = text(1), table = text(2), sql = text(3);
+            const bool declaresTable = sqlite3_strnicmp(sql.c_str(), "CREATE TABLE", 12) == 0;
+            const bool isTable = declaresTable || (type == "table" && sqlite3_strnicmp(sql.c_str(), "CREATE", 6) != 0);
+            std::string label = name;
+            for (const std::string& n : {name, table, declaredName(sql)})
+                if (const std::string* k = isTable ? storeName(n) : nullptr) {
+                    label = *k;
+                    break;
+                }
+            const auto root = sqlite3_column_int64(s, 4);
+            roots.push_back({isTable ? label : std::string(), root > 0 && root <= int64_t(UINT32_MAX) ? uint32_t(root) : 0, isTable});
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) return;
@@ -1027,8 +1034,10 @@ std::map<std::string, std::vector<LeafRow>> LeafSalvage::looseRows(const std::se
     const uint64_t maxPayload = uint64_t(count) * usable;
 
     std::vector<uint8_t> taken(size_t(count) + 1, 0);
+    std::set<std::string> wantedTables;
+    for (const auto& name : wanted) wantedTables.insert(realTableName(name));
     for (const Tree& tree : trees_)
-        if (tree.table.empty() || !wanted.count(tree.table))
+        if (tree.table.empty() || !wantedTables.count(tree.table))
             for (uint32_t n : tree.pages) taken[n] = 1;
     for (uint32_t n : freePages_) taken[n] = 1;
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include <unordered_set>
 
 #include "phone/foundation/Logger.h"
+#include "phone/store/FileHeader.h"
 #include "phone/store/SQLiteSupport.h"
 #include "phone/store/StoreLayout.h"
 #include "phone/store/StoreSalvage.h"
@@ -969,7 +971,17 @@ void ObjectStore::Impl::checkFile() {
     // page's rows into the pages around it), and what the salvage could have kept is lost. The
     // whole check, not the quick one: a leaf written over by an empty one that reads leaves a
     // sound tree, and only the indexes, which still name its rows, tell. About 10 ms for two
-    // years of check-ins.
+    // years of check-ins. The header first: a field SQLite reads every page by, damaged, can
+    // leave the file open read-only for good, which no check of its pages shows.
+    {
+        uint8_t header[detail::kFileHeaderBytes];
+        std::FILE* f = std::fopen(config.path.c_str(), "rb");
+        const bool whole = f && std::fread(header, 1, sizeof header, f) == sizeof header;
+        if (f) std::fclose(f);
+        // A new file, all of whose pages are still in its log, has no header yet.
+        const std::string fault = whole ? detail::headerFault(header) : std::string();
+        if (!fault.empty()) throwStoreError(StoreError::Corrupt, "checking " + config.path + ": " + fault);
+    }
     detail::Statement s(db, "PRAGMA integrity_check(1)");
     const int rc = sqlite3_step(s.get());
     if (rc != SQLITE_ROW) {
@@ -1048,24 +1060,36 @@ void ObjectStore::Impl::prepareSchema() {
     detail::exec(db, "BEGIN IMMEDIATE", ctx);
     inWrite = true;  // the migration step may write
     try {
-        bool fresh = !tableExists("_phone_meta");
+        const bool strict = config.everyVersionDeclared;
+        if (strict) {
+            const std::string fault = detail::schemaRowsFault(db);
+            if (!fault.empty()) throwStoreError(StoreError::Corrupt, "opening " + config.path + ": " + fault);
+        }
+        const auto declared = detail::fileTableDeclarations(db);
+        const bool hasMeta = tableExists("_phone_meta");
+        bool storeTables = false;
+        for (const auto& entry : declared) storeTables = storeTables || !detail::isFileOwnTable(entry.first);
+        // Where the types declare every version's tables, a file that lost its meta table is
+        // still what its tables are.
+        bool fresh = !hasMeta && !(strict && storeTables);
         bool versionRowWrong = false;
-        if (fresh) {
-            detail::exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
-        } else {
+        if (!hasMeta) detail::exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
+        if (!fresh) {
             std::optional<int64_t> stored;
-            {
+            if (hasMeta) {
                 auto s = stmt("SELECT \"value\" FROM \"_phone_meta\" WHERE \"key\" = 'schemaVersion'");
                 if (s.step(db, ctx.c_str()) && sqlite3_column_type(s, 0) == SQLITE_INTEGER) stored = sqlite3_column_int64(s, 0);
             }
-            const auto declared = detail::fileTableDeclarations(db);
-            const auto judged = detail::judgeFileVersion(stored, declared, detail::showsNewerTables(declared, config.types, config.schemaVersion),
-                                                         config.types, config.schemaVersion);
+            const auto judged = detail::judgeFileVersion(stored, declared, config.types, config.schemaVersion, strict);
             const std::string row = stored ? std::to_string(*stored) : std::string("nothing");
             switch (judged.kind) {
+                case detail::FileVersion::Damaged:
+                    throwStoreError(StoreError::Corrupt, "opening " + config.path + ": its tables are not as any version of the store writes them (" +
+                                                             judged.why + ")");
                 case detail::FileVersion::Newer:
-                    throwStoreError(StoreError::NewerVersion, config.path + " has schema version " + row + ", newer than this code's " +
-                                                                    std::to_string(config.schemaVersion));
+                    throwStoreError(StoreError::NewerVersion, config.path + " is a file of a version newer than this code's " +
+                                                                    std::to_string(config.schemaVersion) + " (its tables show it; its version row reads " +
+                                                                    row + ")");
                 case detail::FileVersion::Unknown:
                     throwStoreError(StoreError::Corrupt, "opening " + config.path + ": its schema version reads " + row +
                                                              ", and its tables are of no version this store knows");
@@ -1899,6 +1923,7 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const StoreConfiguration& config)
     }
     std::shared_ptr<ObjectStore> store(new ObjectStore(config));
     store->impl_->registerTypes();
+    detail::FileFaultsAreDamage opening;
     store->impl_->openFile();
     store->impl_->checkFile();
     store->impl_->prepareSchema();
@@ -2203,7 +2228,7 @@ ObjectStore::SalvageResult ObjectStore::salvageInto(const StoreConfiguration& co
     sqlite3_extended_result_codes(db, 1);
     detail::SalvageReport report;
     try {
-        report = detail::salvageRows({db, config.types, config.schemaVersion, true}, damagedPath, leaveOut);
+        report = detail::salvageRows({db, config.types, config.schemaVersion, true, config.everyVersionDeclared}, damagedPath, leaveOut);
     } catch (...) {
         sqlite3_close_v2(db);
         removeWithSides(config.path);
@@ -2220,7 +2245,7 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
     if (impl_->inWrite) throwStoreError(StoreError::AlreadyInWriteTransaction, "salvage inside a write transaction");
     std::vector<const Schema*> types;
     for (const auto& t : impl_->types) types.push_back(t->schema);
-    detail::SalvageReport report = detail::salvageRows({impl_->db, types, impl_->config.schemaVersion, false}, damagedPath, leaveOut);
+    detail::SalvageReport report = detail::salvageRows({impl_->db, types, impl_->config.schemaVersion, false, impl_->config.everyVersionDeclared}, damagedPath, leaveOut);
     if (report.otherVersion) {
         // A file of an older version: salvaged as a file of its own version beside this one,
         // migrated there as an opening migrates one, and copied from there.
@@ -2231,7 +2256,7 @@ size_t ObjectStore::salvage(const std::string& damagedPath, const std::vector<co
             SalvageResult first = salvageInto(beside, damagedPath, leaveOut);
             const detail::SalvageWork work = detail::lastSalvageWorkOnThisThread();
             ObjectStore::open(beside).reset();
-            report = detail::salvageRows({impl_->db, types, impl_->config.schemaVersion, false}, beside.path, leaveOut);
+            report = detail::salvageRows({impl_->db, types, impl_->config.schemaVersion, false, impl_->config.everyVersionDeclared}, beside.path, leaveOut);
             detail::setLastSalvageWork(work);
             report.unread = std::move(first.unread);
             report.uncounted = std::move(first.uncounted);

@@ -51,6 +51,13 @@ struct StoreConfiguration {
     // a quick write of another connection to end, short enough that a lock nobody lets go of
     // (a deadlock) still ends in an error.
     int busyTimeoutMs = 3000;
+    // The record types declare, with `addedIn`, the tables of every schema version a file of
+    // theirs may have (a migration step only fills in values). The file's tables then decide
+    // what it is, whatever its version row says: one holding every table of today's and a table
+    // or a column more is a newer version's (NewerVersion), and one holding a table no version
+    // declares so (a flipped letter of a name) is damaged (Corrupt), as is a schema row that
+    // names its table otherwise than its declaration does.
+    bool everyVersionDeclared = false;
 
     template <class... T>
     static std::vector<const Schema*> typesOf() { return {&T::schema()...}; }
@@ -60,8 +67,10 @@ class ObjectStore : public std::enable_shared_from_this<ObjectStore> {
 public:
     // Opens (creating when missing) the file and brings it to the configured schema, running the
     // migration step when its version is lower. A file that is there but empty (no byte, and no
-    // log holding its pages) held a database once: it is Corrupt, not a new one. Throws
-    // OpenFailed, Corrupt (damage met, by the migration step too), Locked, NewerVersion (a newer
+    // log holding its pages) held a database once: it is Corrupt, not a new one; so is one whose
+    // header reads otherwise than the store writes it, and one the opening fails on for its own
+    // bytes, whatever SQLite's error (only the disk's, the permissions', the lock's and memory's
+    // are not). Throws OpenFailed, Corrupt (damage met, by the migration step too), Locked, NewerVersion (a newer
     // version of the code wrote the file; it is left as it is), SchemaMismatch (the schema changed
     // without a new version), MigrationFailed (the migration step threw; the file is unchanged) or
     // InvalidSchema.

@@ -9,12 +9,36 @@ bool configureLibrary() { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == S
 const bool kLibraryConfigured = configureLibrary();
 }  // namespace
 
-int openConnection(const char* path, sqlite3** db, int flags) {
+int openConnection(const char* path, sqlite3** db, int flags, const char* vfs) {
     (void)kLibraryConfigured;
-    return sqlite3_open_v2(path, db, flags, nullptr);
+    return sqlite3_open_v2(path, db, flags, vfs);
 }
 
+namespace {
+thread_local int fileFaultsAreDamage = 0;
+}  // namespace
+
+FileFaultsAreDamage::FileFaultsAreDamage() { ++fileFaultsAreDamage; }
+FileFaultsAreDamage::~FileFaultsAreDamage() { --fileFaultsAreDamage; }
+
 StoreError storeErrorFor(int rc) {
+    if (fileFaultsAreDamage > 0) {
+        switch (rc & 0xff) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED: return StoreError::Locked;
+            case SQLITE_CANTOPEN:
+            case SQLITE_PERM:
+            case SQLITE_READONLY: return StoreError::OpenFailed;
+            case SQLITE_IOERR:
+            case SQLITE_FULL:
+            case SQLITE_NOMEM:
+            case SQLITE_NOLFS:
+            case SQLITE_INTERRUPT:
+            case SQLITE_ABORT:
+            case SQLITE_AUTH: return StoreError::SQLiteFailure;
+            default: return StoreError::Corrupt;
+        }
+    }
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB: return StoreError::Corrupt;

@@ -18,10 +18,22 @@ namespace phone::detail {
 [[noreturn]] void throwSQLite(sqlite3* db, int rc, const std::string& context);
 StoreError storeErrorFor(int rc);
 
+// While one lives on this thread (the opening of a file), an SQLite error that comes of the
+// file's own bytes is Corrupt, whatever SQLite's code for it ("unsupported file format", a
+// declaration that no longer names its columns): only the disk's, the permissions', the lock's
+// and memory's are not.
+class FileFaultsAreDamage {
+public:
+    FileFaultsAreDamage();
+    ~FileFaultsAreDamage();
+    FileFaultsAreDamage(const FileFaultsAreDamage&) = delete;
+    FileFaultsAreDamage& operator=(const FileFaultsAreDamage&) = delete;
+};
+
 // Opens a connection as sqlite3_open_v2 does. The store sets the library up without its count
 // of the memory it holds, which takes a process-wide lock at every allocation and free (hundreds
 // a stored record) and is read by nothing here.
-int openConnection(const char* path, sqlite3** db, int flags);
+int openConnection(const char* path, sqlite3** db, int flags, const char* vfs = nullptr);
 
 // Runs SQL without results (DDL, pragmas, transaction control).
 void exec(sqlite3* db, const std::string& sql, const std::string& context);

@@ -1,6 +1,9 @@
 #include "phone/store/StoreLayout.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <functional>
 #include <set>
 #include <unordered_set>
 
@@ -122,50 +125,179 @@ std::map<std::string, std::string> declarationsAt(const std::vector<const Schema
 
 }  // namespace
 
-bool showsNewerTables(const std::map<std::string, std::string>& declared, const std::vector<const Schema*>& types, uint64_t newest) {
-    const auto today = declarationsAt(types, newest);
-    for (const auto& [name, sql] : declared) {
-        if (isFileOwnTable(name)) continue;
-        auto known = today.find(name);
-        if (known == today.end()) return true;
-        const std::string& mine = known->second;
-        // A column added later reads as one more ", name TYPE" before the closing parenthesis.
-        const std::string open = mine.substr(0, mine.size() - 1) + ", ";
-        if (sql.size() > open.size() && sql.compare(0, open.size(), open) == 0 && sql.back() == ')') return true;
-    }
-    return false;
+namespace {
+
+// Whether `sql` declares today's table `mine` with more columns after its own, as a newer
+// version's migration adds them (", name TYPE" before the closing parenthesis).
+bool withColumnsAfter(const std::string& sql, const std::string& mine) {
+    const std::string open = mine.substr(0, mine.size() - 1) + ", ";
+    return sql.size() > open.size() && sql.compare(0, open.size(), open) == 0 && sql.back() == ')';
 }
 
-FileVersion judgeFileVersion(std::optional<int64_t> stored, const std::map<std::string, std::string>& declared, bool newer,
-                             const std::vector<const Schema*>& types, uint64_t newest) {
-    const std::vector<uint64_t> layouts = layoutVersions(types, newest);
-    std::vector<uint64_t> matching;
-    for (uint64_t v : layouts) {
-        const auto mine = declarationsAt(types, v);
-        bool all = true;
-        for (const auto& [name, sql] : declared) {
-            if (isFileOwnTable(name)) continue;
-            auto at = mine.find(name);
-            if (at == mine.end() || at->second != sql) {
-                all = false;
-                break;
-            }
-        }
-        if (all) matching.push_back(v);
+// How declarations (one or several texts a name) stand against today's: every table of today's
+// among them, each declared as today's or with more columns, and something more.
+template <class Texts>
+bool newerThanToday(const std::map<std::string, Texts>& declared, const std::vector<const Schema*>& types, uint64_t newest,
+                    const std::function<bool(const Texts&, const std::function<bool(const std::string&)>&)>& any) {
+    const auto today = declarationsAt(types, newest);
+    bool more = false;
+    for (const auto& [name, mine] : today) {
+        auto at = declared.find(name);
+        if (at == declared.end()) return false;
+        bool appended = false;
+        const bool fits = any(at->second, [&](const std::string& sql) {
+            if (sql == mine) return true;
+            if (!withColumnsAfter(sql, mine)) return false;
+            appended = true;
+            return true;
+        });
+        if (!fits) return false;
+        more = more || appended;
     }
+    for (const auto& entry : declared) more = more || (!isFileOwnTable(entry.first) && !today.count(entry.first));
+    return more;
+}
+
+}  // namespace
+
+bool showsNewerTables(const std::map<std::string, std::string>& declared, const std::vector<const Schema*>& types, uint64_t newest) {
+    return newerThanToday<std::string>(declared, types, newest,
+                                       [](const std::string& sql, const std::function<bool(const std::string&)>& f) { return f(sql); });
+}
+
+bool showsNewerTables(const std::map<std::string, std::set<std::string>>& declared, const std::vector<const Schema*>& types, uint64_t newest) {
+    return newerThanToday<std::set<std::string>>(declared, types, newest,
+                                                 [](const std::set<std::string>& texts, const std::function<bool(const std::string&)>& f) {
+                                                     bool any = false;
+                                                     for (const auto& sql : texts) any = f(sql) || any;
+                                                     return any;
+                                                 });
+}
+
+bool showsNewerTable(const std::string& name, const std::string& sql, const std::vector<const Schema*>& types, uint64_t newest) {
+    if (isFileOwnTable(name)) return false;
+    const auto today = declarationsAt(types, newest);
+    auto at = today.find(name);
+    return at == today.end() || withColumnsAfter(sql, at->second);
+}
+
+FileVersion judgeFileVersion(std::optional<int64_t> stored, const std::map<std::string, std::string>& declared,
+                             const std::vector<const Schema*>& types, uint64_t newest, bool strict) {
+    const std::vector<uint64_t> layouts = layoutVersions(types, newest);
+    std::vector<std::map<std::string, std::string>> atLayout;
+    for (uint64_t v : layouts) atLayout.push_back(declarationsAt(types, v));
+    const auto& today = atLayout.back();
+    // The layouts every table the store knows is declared as (`all`), and those the tables that
+    // are declared as some version writes them are declared as (`sound`).
+    std::vector<bool> all(layouts.size(), true), sound(layouts.size(), true);
+    std::string why;
+    for (const auto& [name, sql] : declared) {
+        if (isFileOwnTable(name)) continue;
+        if (!today.count(name)) {
+            if (why.empty()) why = "a table the store does not know, " + name;
+            all.assign(layouts.size(), false);
+            continue;
+        }
+        std::vector<bool> fit(layouts.size());
+        bool any = false;
+        for (size_t i = 0; i < layouts.size(); ++i) any = (fit[i] = atLayout[i].at(name) == sql) || any;
+        for (size_t i = 0; i < layouts.size(); ++i) {
+            all[i] = all[i] && fit[i];
+            if (any) sound[i] = sound[i] && fit[i];
+        }
+        if (!any && why.empty()) why = name + " declared as no version writes it: " + sql;
+    }
+    FileVersion out;
+    for (size_t i = 0; i < layouts.size(); ++i)
+        if (sound[i]) out.fits.push_back(layouts[i]);
+    std::vector<uint64_t> matching;
+    for (size_t i = 0; i < layouts.size(); ++i)
+        if ((strict ? sound : all)[i]) matching.push_back(layouts[i]);
     auto layoutOf = [&](uint64_t version) {
         for (uint64_t v : layouts)
             if (v >= version) return v;
         return newest;
     };
-    const bool matched = !matching.empty();
-    const uint64_t tables = matched ? matching.back() : 0;
-    if (stored && *stored >= 1 && uint64_t(*stored) <= newest) {
-        const bool contradicted = matched && std::find(matching.begin(), matching.end(), layoutOf(uint64_t(*stored))) == matching.end();
-        return contradicted ? FileVersion{FileVersion::Tables, tables} : FileVersion{FileVersion::Stored, uint64_t(*stored)};
+    const bool inRange = stored && *stored >= 1 && uint64_t(*stored) <= newest;
+    const bool newer = showsNewerTables(declared, types, newest);
+    // Without `strict`, an older row's migration step may change tables as it likes.
+    if (newer && (strict || !inRange || uint64_t(*stored) == newest)) {
+        out.kind = FileVersion::Newer;
+        return out;
     }
-    if (stored && *stored > 0) return newer || !matched ? FileVersion{FileVersion::Newer, 0} : FileVersion{FileVersion::Tables, tables};
-    return matched ? FileVersion{FileVersion::Tables, tables} : FileVersion{FileVersion::Unknown, 0};
+    // The version as the row and the tables tell it.
+    const bool matched = !matching.empty();
+    if (inRange && (!matched || std::find(matching.begin(), matching.end(), layoutOf(uint64_t(*stored))) != matching.end())) {
+        out.kind = FileVersion::Stored;
+        out.version = uint64_t(*stored);
+        out.rowTells = true;
+    } else if (matched) {
+        out.kind = FileVersion::Tables;
+        out.version = matching.back();
+    } else {
+        // Generic: a row past this version's over tables of none it knows is a newer version's.
+        out.kind = !strict && stored && *stored > 0 ? FileVersion::Newer : FileVersion::Unknown;
+    }
+    if (strict && !why.empty()) {
+        out.kind = FileVersion::Damaged;
+        out.why = why;
+    }
+    return out;
+}
+
+std::string declaredName(const std::string& sql) {
+    auto word = [&](size_t& at, const char* w) {
+        const size_t n = std::strlen(w);
+        if (sql.size() < at + n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (std::toupper(static_cast<unsigned char>(sql[at + i])) != w[i]) return false;
+        at += n;
+        return true;
+    };
+    size_t at = 0;
+    if (!word(at, "CREATE ")) return {};
+    const size_t kind = at;
+    if (!word(at, "TABLE ") && !(at = kind, word(at, "INDEX ")) && !(at = kind, word(at, "UNIQUE INDEX "))) return {};
+    if (at < sql.size() && sql[at] == '"') {
+        std::string name;
+        for (size_t i = at + 1; i < sql.size(); ++i) {
+            if (sql[i] != '"') {
+                name += sql[i];
+                continue;
+            }
+            if (i + 1 < sql.size() && sql[i + 1] == '"') {
+                name += '"';
+                ++i;
+                continue;
+            }
+            return name;
+        }
+        return {};
+    }
+    const size_t end = sql.find_first_of(" (", at);
+    return end == std::string::npos ? std::string() : sql.substr(at, end - at);
+}
+
+std::string schemaRowsFault(sqlite3* db) {
+    sqlite3_stmt* s = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return "its schema does not read";
+    }
+    auto text = [&](int col) {
+        const unsigned char* t = sqlite3_column_text(s, col);
+        return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+    };
+    while (out.empty() && sqlite3_step(s) == SQLITE_ROW) {
+        const std::string type = text(0), name = text(1), table = text(2);
+        const bool hasSql = sqlite3_column_type(s, 3) == SQLITE_TEXT;
+        if (type != "table" && type != "index") out = "a schema row of the kind \"" + type + "\" (" + name + ")";
+        else if (type == "table" && (!hasSql || table != name || declaredName(text(3)) != name))
+            out = "the schema row of " + name + " names the table otherwise than its declaration does";
+    }
+    sqlite3_finalize(s);
+    return out;
 }
 
 }  // namespace phone::detail

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,25 +54,48 @@ std::vector<uint64_t> layoutVersions(const std::vector<const Schema*>& types, ui
 // run again on today's rows. Where the tables contradict the row, the tables hold.
 struct FileVersion {
     enum Kind {
-        Stored,  // the row's version, which the tables do not contradict
-        Tables,  // the row is damaged or missing: the version the tables are declared as
-        Newer,   // a newer version of the store wrote the file
-        Unknown  // no version: the row does not read as one, and the tables are of none this store knows
+        Stored,   // the row's version, which the tables do not contradict
+        Tables,   // the row is damaged or missing: the version the tables are declared as
+        Newer,    // a newer version of the store wrote the file
+        Unknown,  // no version: the row does not read as one, and the tables are of none this store knows
+        Damaged   // (strict) a table is declared as no version of the store writes it, or is none it knows
     } kind = Unknown;
-    uint64_t version = 0;  // for Stored and Tables
+    // The version to read the file as: for Stored and Tables; for Damaged, the one the row and
+    // the tables that are declared as a version writes them tell (0 where neither does).
+    uint64_t version = 0;
+    bool rowTells = false;       // the version is the row's, which those tables do not contradict
+    std::vector<uint64_t> fits;  // the layouts those tables are declared as, oldest first
+    std::string why;             // for Damaged: the table declared otherwise, or not the store's
 };
 // `stored` is the meta row's value (nullopt where there is none, or no integer). `declared` holds
-// the record and list tables the file declares, by name, whose declarations read (the file's own
-// tables and SQLite's left out). `newer`: the file shows tables of a newer version
-// (showsNewerTables). A version's tables are those of `declared` declared, letter for letter, as
-// that version writes them, and no other; a version past `newest` is a newer version's only
-// where the tables are no version's this store knows, or show a newer one.
-FileVersion judgeFileVersion(std::optional<int64_t> stored, const std::map<std::string, std::string>& declared, bool newer,
-                             const std::vector<const Schema*>& types, uint64_t newest);
-// Whether declarations (by table name) show a newer version's tables: a table the store does not
-// know, or one of its tables declared as today's with more columns after them (as a newer
-// version's migration adds them).
+// every table the file declares, by the name its schema row gives (fileTableDeclarations). A
+// version's tables are those declared, letter for letter, as that version writes them.
+//
+// A file shows a newer version's tables (showsNewerTables) when it holds every table of today's,
+// each declared as today's or with more columns after them, and a table or a column more. With
+// `strict` (the types declare every version's tables, StoreConfiguration::everyVersionDeclared)
+// the tables decide, whatever the row says: such a file is Newer, and one holding a table that
+// no version declares so (a flipped letter of its name or of a column's), or one the store does
+// not know, is Damaged. Without it, a file whose row names an older version may hold other
+// tables for the migration step to change, so a newer version's tables count only where the
+// row names this version or none, and tables no version declares leave the row's version.
+FileVersion judgeFileVersion(std::optional<int64_t> stored, const std::map<std::string, std::string>& declared,
+                             const std::vector<const Schema*>& types, uint64_t newest, bool strict);
+// Whether declarations (by table name) show a newer version's tables, as above.
 bool showsNewerTables(const std::map<std::string, std::string>& declared, const std::vector<const Schema*>& types, uint64_t newest);
+// The same, for declarations read off leaf pages (several texts a name where rows disagree).
+bool showsNewerTables(const std::map<std::string, std::set<std::string>>& declared, const std::vector<const Schema*>& types, uint64_t newest);
+// Whether one table's declaration shows a newer version: a table the store does not know, or one
+// of its tables declared with more columns after today's.
+bool showsNewerTable(const std::string& name, const std::string& sql, const std::vector<const Schema*>& types, uint64_t newest);
+// The name a CREATE TABLE or CREATE [UNIQUE] INDEX statement declares, as the store writes one
+// (a quoted name or a bare word); empty where it reads otherwise.
+std::string declaredName(const std::string& sql);
+// What is wrong with the rows of a file's schema, as SQLite writes them: empty where nothing. A
+// table's row names it as its declaration does and as its own table; every row is a table's or
+// an index's. SQLite takes names without regard to case and reads the declaration, not the
+// row's name, so one flipped bit there goes unseen until the store looks a table up by name.
+std::string schemaRowsFault(sqlite3* db);
 // Whether a table of that name is the store's own (its meta table) or SQLite's.
 bool isFileOwnTable(const std::string& name);
 // Every table a file declares, by name, as far as its schema reads.

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "phone/foundation/Logger.h"
+#include "phone/store/FileHeader.h"
 #include "phone/store/LeafSalvage.h"
 #include "phone/store/SQLiteSupport.h"
 #include "phone/store/StoreLayout.h"
@@ -324,53 +325,117 @@ thread_local SalvageWork lastSalvageWork;
 const SalvageWork& lastSalvageWorkOnThisThread() { return lastSalvageWork; }
 void setLastSalvageWork(const SalvageWork& work) { lastSalvageWork = work; }
 
-SalvageReport salvageRows(const SalvageTarget& target, const std::string& damagedPath, const std::vector<const Schema*>& leaveOut) {
-    SalvageReport report;
-    lastSalvageWork = SalvageWork{};
-    sqlite3* db = target.db;
-    const uint64_t newest = target.schemaVersion;
-    const std::vector<TableLayout> today = storeLayout(target.types, newest);
-    // Each way an older file may lay its tables out, by the newest version that does.
-    const std::vector<uint64_t> versions = layoutVersions(target.types, newest);
-    std::map<uint64_t, std::map<std::string, std::vector<std::string>>> columnsOf;
-    for (uint64_t v : versions)
-        for (auto& t : storeLayout(target.types, v)) columnsOf[v][t.name] = std::move(t.columns);
-    auto layoutOf = [&](uint64_t version) {
-        for (uint64_t v : versions)
-            if (v >= version) return v;
-        return newest;
-    };
-    auto leftOut = [&](const TableLayout& t) { return std::find(leaveOut.begin(), leaveOut.end(), t.owner) != leaveOut.end(); };
-    // Once the damaged file's version is known: a new file is made of that version; into an open
-    // store, a file of another version is not read (the caller migrates it first).
-    auto prepare = [&](uint64_t version, const std::map<std::string, std::vector<std::string>>& columns) {
-        report.version = version;
-        if (!target.makeTables) {
-            report.otherVersion = version != newest;
-            return !report.otherVersion;
-        }
-        makeTables(db, today, version, columns);
-        return true;
-    };
+namespace {
 
-    sqlite3* old = nullptr;
-    if (openConnection(damagedPath.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) != SQLITE_OK) {
-        sqlite3_close_v2(old);
-        old = nullptr;
-    }
-    uint64_t fileBytes = 0;
-    for (const char* side : {"", "-wal"}) {
+// What the salvage's reading leaves beside the damaged file that was not there: SQLite's shared
+// index of its log, and an empty log, made by a connection that only reads.
+class SideFiles {
+public:
+    explicit SideFiles(std::string path) : path_(std::move(path)) {
         std::error_code ec;
-        const auto bytes = std::filesystem::file_size(damagedPath + side, ec);
-        if (!ec) fileBytes += bytes;
+        for (const char* side : {"-wal", "-shm"}) had_.push_back(std::filesystem::exists(path_ + side, ec));
     }
-    SalvageBudget budget(fileBytes);
-    uint32_t pageSize = 4096;
-    {
-        Statement size(db, "PRAGMA page_size");
-        if (sqlite3_step(size.get()) == SQLITE_ROW) pageSize = static_cast<uint32_t>(sqlite3_column_int64(size.get(), 0));
+    void removeMade() const {
+        std::error_code ec;
+        const char* sides[] = {"-wal", "-shm"};
+        for (size_t i = 0; i < 2; ++i) {
+            const std::string file = path_ + sides[i];
+            if (had_[i] || !std::filesystem::is_regular_file(file, ec)) continue;
+            if (i == 0 && std::filesystem::file_size(file, ec) != 0) continue;  // holds frames: not ours to drop
+            std::filesystem::remove(file, ec);
+        }
     }
 
+private:
+    std::string path_;
+    std::vector<bool> had_;
+};
+
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
+bool sameName(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }
+
+// The name SQLite knows the store's table `table` by in the damaged file: the one its schema row
+// declares, where that row, its table's name or its declaration names the table (a flipped letter
+// of one of them leaves the others); empty where no row does.
+std::string fileNameOf(sqlite3* old, const std::string& table) {
+    std::string out;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(old, "SELECT name, tbl_name, sql FROM sqlite_schema WHERE rootpage > 0", -1, &s, nullptr) == SQLITE_OK)
+        while (out.empty() && sqlite3_step(s) == SQLITE_ROW) {
+            auto text = [&](int col) {
+                const unsigned char* t = sqlite3_column_text(s, col);
+                return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+            };
+            const std::string sql = text(2), declared = declaredName(sql);
+            const bool isTable = sqlite3_strnicmp(sql.c_str(), "CREATE TABLE", 12) == 0;
+            if (isTable && (sameName(text(0), table) || sameName(text(1), table) || sameName(declared, table)))
+                out = declared.empty() ? text(0) : declared;
+        }
+    sqlite3_finalize(s);
+    return out;
+}
+
+// One salvage of a damaged file into the target, in its phases: the file's version judged and
+// the tables it holds set out (from its schema, or from its leaves where the schema does not
+// read), the rows read (through each table's b-tree, then from the leaves), and the losses
+// counted.
+class SalvageRun {
+public:
+    SalvageRun(const SalvageTarget& target, const std::string& damagedPath, const std::vector<const Schema*>& leaveOut)
+        : target_(target), path_(damagedPath), leaveOut_(leaveOut), db_(target.db), newest_(target.schemaVersion),
+          today_(storeLayout(target.types, newest_)), versions_(layoutVersions(target.types, newest_)), sides_(damagedPath),
+          budget_(fileBytes(damagedPath)) {
+        for (uint64_t v : versions_)
+            for (auto& t : storeLayout(target.types, v)) columnsOf_[v][t.name] = std::move(t.columns);
+        Statement size(db_, "PRAGMA page_size");
+        if (sqlite3_step(size.get()) == SQLITE_ROW) pageSize_ = static_cast<uint32_t>(sqlite3_column_int64(size.get(), 0));
+    }
+    ~SalvageRun() {
+        leaves_.reset();
+        if (old_) sqlite3_close_v2(old_);
+        sides_.removeMade();
+    }
+    SalvageRun(const SalvageRun&) = delete;
+    SalvageRun& operator=(const SalvageRun&) = delete;
+
+    SalvageReport run() {
+        lastSalvageWork = SalvageWork{};
+        openDamaged();
+        const std::string ctx = "salvaging " + path_;
+        exec(db_, "BEGIN IMMEDIATE", ctx);
+        try {
+            const bool go = !old_ ? prepare(newest_, columnsOf_.at(newest_)) : schemaReads_ ? setOutFromSchema() : setOutFromLeaves();
+            if (!go || !old_) {
+                if (go) exec(db_, "COMMIT", ctx);
+                else sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                return report_;
+            }
+            readTrees();
+            readLeaves();
+            countLosses();
+            exec(db_, "COMMIT", ctx);
+        } catch (...) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        lastSalvageWork = {budget_.used(), budget_.bound(), leaves_->pageReads(), leaves_->pageCount()};
+        return report_;
+    }
+
+private:
     // Every table the store knows, with the columns its rows go into: in the file's order where
     // its declaration reads as the store's. Those left out compete for the rows found on leaves.
     struct Table {
@@ -379,233 +444,258 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
         bool salvaged = false;
         std::vector<std::string> columns;
         LeafShape shape;
-        bool declared = false;  // its declaration reads as the store writes it
+        bool declared = false;               // its declaration reads as the store writes it
         std::vector<std::string> leafNames;  // what the leaves know its rows by: one a layout, without the schema
         std::string rowsFrom;                // of those, the one of the file's version
     };
-    std::vector<Table> tables;
-    std::unique_ptr<LeafSalvage> leaves;
-    std::map<std::string, std::vector<LeafRow>> loose;  // without the schema: read before the version is known
-    // The store writes UTF-8: a header that names another text encoding is damaged, and SQLite
-    // would read every text through it, so the file is read from its pages as the store writes it.
-    bool schemaReads = old && sqlite3_exec(old, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (schemaReads) {
-        Statement encoding(old, "PRAGMA encoding");
-        schemaReads = sqlite3_step(encoding.get()) == SQLITE_ROW &&
-                      std::string(reinterpret_cast<const char*>(sqlite3_column_text(encoding.get(), 0))) == "UTF-8";
+
+    static uint64_t fileBytes(const std::string& path) {
+        uint64_t bytes = 0;
+        for (const char* side : {"", "-wal"}) {
+            std::error_code ec;
+            const auto n = std::filesystem::file_size(path + side, ec);
+            if (!ec) bytes += n;
+        }
+        return bytes;
     }
 
-    const std::string ctx = "salvaging " + damagedPath;
-    exec(db, "BEGIN IMMEDIATE", ctx);
-    try {
-        bool go = true;
-        if (!old) {
-            go = prepare(newest, columnsOf.at(newest));
-            old = nullptr;
-        } else if (schemaReads) {
-            // A declaration that reads otherwise than the store's (a flipped letter, and "_id" may be
-            // a row id no longer) is not trusted: its table is read from its leaves.
-            std::map<std::string, std::vector<std::string>> sound;
-            for (const auto& t : today) {
-                auto cols = rawColumns(old, t.name);
-                const std::string declared = cols.empty() ? std::string() : declarationOf(old, t.name);
-                if (!declared.empty() && declared == tableDeclaration(t.name, t.schema, cols)) sound[t.name] = std::move(cols);
+    uint64_t layoutOf(uint64_t version) const {
+        for (uint64_t v : versions_)
+            if (v >= version) return v;
+        return newest_;
+    }
+    bool leftOut(const TableLayout& t) const { return std::find(leaveOut_.begin(), leaveOut_.end(), t.owner) != leaveOut_.end(); }
+
+    // Opens the damaged file to read, through the VFS that reads its header as the store writes
+    // one (a flipped bit of the page size, of a page's reserved bytes or of the schema format
+    // would have SQLite refuse every page, or read each wrong). Its schema reads when SQLite can
+    // list it, as UTF-8, the store's encoding.
+    void openDamaged() {
+        const char* vfs = salvageVfsName();
+        const std::string uri = fileUri(path_) + "?store_page_size=" + std::to_string(pageSize_);
+        if (!vfs || openConnection(uri.c_str(), &old_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfs) != SQLITE_OK) {
+            sqlite3_close_v2(old_);
+            old_ = nullptr;
+            return;
+        }
+        schemaReads_ = sqlite3_exec(old_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (schemaReads_) {
+            Statement encoding(old_, "PRAGMA encoding");
+            schemaReads_ = sqlite3_step(encoding.get()) == SQLITE_ROW &&
+                           std::string(reinterpret_cast<const char*>(sqlite3_column_text(encoding.get(), 0))) == "UTF-8";
+        }
+    }
+
+    // Once the damaged file's version is known: a new file is made of that version; into an open
+    // store, a file of another version is not read (the caller migrates it first).
+    bool prepare(uint64_t version, const std::map<std::string, std::vector<std::string>>& columns) {
+        report_.version = version;
+        if (!target_.makeTables) {
+            report_.otherVersion = version != newest_;
+            return !report_.otherVersion;
+        }
+        makeTables(db_, today_, version, columns);
+        return true;
+    }
+
+    // --- The version judged, and the tables set out
+
+    // With the schema read. A declaration that reads otherwise than the store's (a flipped
+    // letter, and "_id" may be a row id no longer) is not trusted: its table is read from its
+    // leaves, by the columns of the version the row and the tables that are declared as the store
+    // writes them tell. Where they leave several, the columns the untrusted declarations still
+    // give tell (a letter flipped in a name leaves their number).
+    bool setOutFromSchema() {
+        std::map<std::string, std::vector<std::string>> sound;
+        std::map<std::string, size_t> misdeclared;  // their columns, as many as the file declares
+        for (const auto& t : today_) {
+            auto cols = rawColumns(old_, t.name);
+            const std::string declared = cols.empty() ? std::string() : declarationOf(old_, t.name);
+            if (!declared.empty() && declared == tableDeclaration(t.name, t.schema, cols)) {
+                sound[t.name] = std::move(cols);
+                continue;
             }
-            // The version the file names, unless its tables say another (the row damaged); where it
-            // names none, the newest whose layout its declarations have. A newer version's file is
-            // that version's to read.
-            const auto declared = fileTableDeclarations(old);
-            std::map<std::string, std::string> soundDeclared;
-            for (const auto& [name, cols] : sound) soundDeclared[name] = declared.at(name);
-            const auto stored = metaVersion(old);
-            const auto judged = judgeFileVersion(stored, soundDeclared, showsNewerTables(declared, target.types, newest), target.types, newest);
-            if (judged.kind == FileVersion::Newer) newerFile(damagedPath, stored);
-            std::optional<uint64_t> version;
-            if (judged.kind != FileVersion::Unknown) version = judged.version;
-            for (auto v = versions.rbegin(); !version && v != versions.rend(); ++v) {
-                bool all = true;
-                for (const auto& t : today)
-                    if (t.schema && sound.count(t.name) && sound.at(t.name) != columnsOf.at(*v).at(t.name)) all = false;
-                if (all) version = *v;
+            if (cols.empty()) {
+                const std::string known = fileNameOf(old_, t.name);
+                if (!known.empty()) cols = rawColumns(old_, known);
             }
-            if (!version) version = newest;
-            std::map<std::string, std::vector<std::string>> into;
-            for (const auto& t : today) into[t.name] = sound.count(t.name) ? sound.at(t.name) : columnsOf.at(layoutOf(*version)).at(t.name);
-            go = prepare(*version, into);
-            // A table the readable schema does not have was never made in the file (the app had
-            // not used it yet): nothing of it was lost. Unless the schema holds a table the store
-            // does not know, which may be one of its own under a damaged name.
-            bool strangers = false;
-            for (const auto& [name, sql] : declared) {
-                bool known = isFileOwnTable(name);
-                for (const auto& t : today) known = known || t.name == name;
-                strangers = strangers || !known;
-            }
-            for (const auto& t : today) {
-                if (!go) break;
-                if (!strangers && !declared.count(t.name)) continue;
-                Table table{t.name, t.schema, !leftOut(t), into.at(t.name), {}, sound.count(t.name) > 0, {t.name}, t.name};
-                if (!target.makeTables) {
-                    // An open store's table of other columns than the file declares: read by the
-                    // store's columns from the leaves.
-                    auto mine = rawColumns(db, t.name);
-                    if (mine.empty()) continue;
-                    if (std::set<std::string>(mine.begin(), mine.end()) != std::set<std::string>(table.columns.begin(), table.columns.end())) {
-                        table.columns = std::move(mine);
-                        table.declared = false;
-                    }
-                }
-                table.shape = storeShapeOf(t.schema, table.columns);
-                tables.push_back(std::move(table));
-            }
-            if (go) {
-                std::map<std::string, LeafShape> shapes;
-                for (const auto& t : tables) shapes.emplace(t.name, t.shape);
-                leaves = std::make_unique<LeafSalvage>(old, std::move(shapes), true, pageSize);
-            }
-        } else {
-            // Without the schema every layout a table had is read from the leaves as a table of its
-            // own (a file of an older version holds records shorter by the columns added since);
-            // their rows then tell the version, where the file's meta row does not.
-            struct Group {
-                std::string name;
-                std::vector<std::string> columns;
-                std::vector<uint64_t> versions;
-            };
-            std::map<std::string, std::vector<Group>> groups;
-            for (uint64_t v : versions)
-                for (const auto& t : today) {
-                    auto& mine = groups[t.name];
-                    const auto& cols = columnsOf.at(v).at(t.name);
-                    auto g = std::find_if(mine.begin(), mine.end(), [&](const Group& x) { return x.columns == cols; });
-                    if (g == mine.end()) mine.push_back({t.name + "@" + std::to_string(v), cols, {v}});
-                    else g->versions.push_back(v);
-                }
-            std::map<std::string, LeafShape> shapes;
-            std::set<std::string> wanted;
-            for (const auto& t : today)
-                for (auto& g : groups.at(t.name)) {
-                    if (g.versions.back() == newest) g.name = t.name;
-                    shapes.emplace(g.name, storeShapeOf(t.schema, g.columns));
-                    if (!leftOut(t)) wanted.insert(g.name);
-                }
-            leaves = std::make_unique<LeafSalvage>(old, std::move(shapes), false, pageSize);
-            loose = leaves->looseRows(wanted);
-            std::map<uint64_t, size_t> support;
-            for (const auto& [name, mine] : groups)
-                for (const auto& g : mine) {
-                    auto rows = loose.find(g.name);
-                    for (uint64_t v : g.versions) support[v] += rows == loose.end() ? 0 : rows->second.size();
-                }
-            uint64_t version = newest;
-            size_t most = 0;
-            for (uint64_t v : versions)
-                if (support[v] >= most) {
-                    most = support[v];
+            if (!cols.empty()) misdeclared[t.name] = cols.size();
+        }
+        const auto declared = fileTableDeclarations(old_);
+        const auto stored = metaVersion(old_);
+        // A newer version's file is that version's to read.
+        const FileVersion judged = judgeFileVersion(stored, declared, target_.types, newest_, target_.strict);
+        if (judged.kind == FileVersion::Newer) newerFile(path_, stored);
+        std::optional<uint64_t> version;
+        if (judged.version) version = judged.version;
+        if (!judged.rowTells && judged.fits.size() > 1 && !misdeclared.empty()) {
+            size_t best = 0;
+            for (uint64_t v : judged.fits) {
+                size_t agree = 0;
+                for (const auto& [name, count] : misdeclared) agree += columnsOf_.at(v).at(name).size() == count;
+                if (agree > best) {
+                    best = agree;
                     version = v;
                 }
-            const auto told = leaves->leafSchemaVersion();
-            if (told && *told > 0 && uint64_t(*told) > newest) {
-                // The meta row names a newer version: the schema's rows still on leaves tell whether
-                // its tables are a newer version's, or the row is damaged.
-                for (const auto& [name, texts] : leaves->leafDeclarations())
-                    for (const auto& text : texts)
-                        if (showsNewerTables({{name, text}}, target.types, newest)) newerFile(damagedPath, told);
             }
-            if (told && *told >= 1 && uint64_t(*told) <= newest && support[layoutOf(uint64_t(*told))] >= most) version = uint64_t(*told);
-            std::map<std::string, std::vector<std::string>> into;
-            for (const auto& t : today) into[t.name] = columnsOf.at(layoutOf(version)).at(t.name);
-            go = prepare(version, into);
-            for (const auto& t : today) {
-                if (!go) break;
-                Table table{t.name, t.schema, !leftOut(t), into.at(t.name), storeShapeOf(t.schema, into.at(t.name)), false, {}, {}};
-                for (const auto& g : groups.at(t.name)) {
-                    table.leafNames.push_back(g.name);
-                    if (std::find(g.versions.begin(), g.versions.end(), layoutOf(version)) != g.versions.end()) table.rowsFrom = g.name;
+        }
+        if (!version) version = judged.fits.empty() ? newest_ : judged.fits.back();
+        std::map<std::string, std::vector<std::string>> into;
+        for (const auto& t : today_) into[t.name] = sound.count(t.name) ? sound.at(t.name) : columnsOf_.at(layoutOf(*version)).at(t.name);
+        if (!prepare(*version, into)) return false;
+        // A table the readable schema does not have was never made in the file (the app had not
+        // used it yet): nothing of it was lost. Unless the schema holds a table the store does
+        // not know, which may be one of its own under a damaged name.
+        bool strangers = false;
+        for (const auto& [name, sql] : declared) {
+            bool known = isFileOwnTable(name);
+            for (const auto& t : today_) known = known || t.name == name;
+            strangers = strangers || !known;
+        }
+        for (const auto& t : today_) {
+            if (!strangers && !declared.count(t.name) && !misdeclared.count(t.name)) continue;
+            Table table{t.name, t.schema, !leftOut(t), into.at(t.name), {}, sound.count(t.name) > 0, {t.name}, t.name};
+            if (!target_.makeTables) {
+                // An open store's table of other columns than the file declares: read by the
+                // store's columns from the leaves.
+                auto mine = rawColumns(db_, t.name);
+                if (mine.empty()) continue;
+                if (std::set<std::string>(mine.begin(), mine.end()) != std::set<std::string>(table.columns.begin(), table.columns.end())) {
+                    table.columns = std::move(mine);
+                    table.declared = false;
                 }
-                tables.push_back(std::move(table));
             }
-            Logger::shared().warn("store salvage: the schema of " + damagedPath +
-                                  " does not read; its tables are read from their leaf pages by the columns the store writes, as a file of version " +
-                                  std::to_string(version));
+            table.shape = storeShapeOf(t.schema, table.columns);
+            tables_.push_back(std::move(table));
         }
-        if (!go || !old) {
-            if (go) exec(db, "COMMIT", ctx);
-            else sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            if (old) sqlite3_close_v2(old);
-            return report;
-        }
-
-        for (const auto& table : tables)
-            if (schemaReads && !table.declared && table.salvaged)
-                Logger::shared().warn("store salvage: the declaration of " + table.name + " in " + damagedPath +
+        std::map<std::string, LeafShape> shapes;
+        for (const auto& t : tables_) shapes.emplace(t.name, t.shape);
+        leaves_ = std::make_unique<LeafSalvage>(old_, std::move(shapes), true, pageSize_);
+        for (const auto& table : tables_)
+            if (!table.declared && table.salvaged)
+                Logger::shared().warn("store salvage: the declaration of " + table.name + " in " + path_ +
                                       " does not read as the store's; its rows are read from its leaf pages by the columns the store writes");
+        return true;
+    }
 
-        auto insertInto = [&](const Table& table) {
-            std::string list, marks;
-            for (size_t i = 0; i < table.columns.size(); ++i) {
-                list += (i ? ", " : "") + quoteId(table.columns[i]);
-                marks += i ? ", ?" : "?";
+    // Without the schema every layout a table had is read from the leaves as a table of its own (a
+    // file of an older version holds records shorter by the columns added since); their rows
+    // then tell the version, where the file's meta row does not.
+    bool setOutFromLeaves() {
+        struct Group {
+            std::string name;
+            std::vector<std::string> columns;
+            std::vector<uint64_t> versions;
+        };
+        std::map<std::string, std::vector<Group>> groups;
+        for (uint64_t v : versions_)
+            for (const auto& t : today_) {
+                auto& mine = groups[t.name];
+                const auto& cols = columnsOf_.at(v).at(t.name);
+                auto g = std::find_if(mine.begin(), mine.end(), [&](const Group& x) { return x.columns == cols; });
+                if (g == mine.end()) mine.push_back({t.name + "@" + std::to_string(v), cols, {v}});
+                else g->versions.push_back(v);
             }
-            return std::make_unique<Statement>(db, "INSERT INTO " + quoteId(table.name) + " (" + list + ") VALUES (" + marks + ")");
-        };
-        // Steps a bound insert: false for a primary key already there (a damaged index of the old
-        // file let a key in twice, or a row read twice: the first one stays).
-        auto stepInsert = [&](Statement& insert, const std::string& table) {
-            int rc = sqlite3_step(insert.get());
-            sqlite3_reset(insert.get());
-            sqlite3_clear_bindings(insert.get());
-            if ((rc & 0xff) == SQLITE_CONSTRAINT) return false;
-            if (rc != SQLITE_DONE) throwSQLite(db, rc, "salvaging " + table);
-            ++report.copied;
-            return true;
-        };
+        std::map<std::string, LeafShape> shapes;
+        std::set<std::string> wanted;
+        for (const auto& t : today_)
+            for (auto& g : groups.at(t.name)) {
+                if (g.versions.back() == newest_) g.name = t.name;
+                shapes.emplace(g.name, storeShapeOf(t.schema, g.columns));
+                if (!leftOut(t)) wanted.insert(g.name);
+            }
+        leaves_ = std::make_unique<LeafSalvage>(old_, std::move(shapes), false, pageSize_);
+        loose_ = leaves_->looseRows(wanted);
+        std::map<uint64_t, size_t> support;
+        for (const auto& [name, mine] : groups)
+            for (const auto& g : mine) {
+                auto rows = loose_.find(g.name);
+                for (uint64_t v : g.versions) support[v] += rows == loose_.end() ? 0 : rows->second.size();
+            }
+        uint64_t version = newest_;
+        size_t most = 0;
+        for (uint64_t v : versions_)
+            if (support[v] >= most) {
+                most = support[v];
+                version = v;
+            }
+        // The schema's rows still on leaves tell whether its tables are a newer version's. Where
+        // the types do not declare every version's tables, only a row past this version's does.
+        const auto told = leaves_->leafSchemaVersion();
+        const auto& found = leaves_->leafDeclarations();
+        if (target_.strict) {
+            if (showsNewerTables(found, target_.types, newest_)) newerFile(path_, told);
+        } else if (told && *told > 0 && uint64_t(*told) > newest_) {
+            for (const auto& [name, texts] : found)
+                for (const auto& text : texts)
+                    if (showsNewerTable(name, text, target_.types, newest_)) newerFile(path_, told);
+        }
+        if (told && *told >= 1 && uint64_t(*told) <= newest_ && support[layoutOf(uint64_t(*told))] >= most) version = uint64_t(*told);
+        std::map<std::string, std::vector<std::string>> into;
+        for (const auto& t : today_) into[t.name] = columnsOf_.at(layoutOf(version)).at(t.name);
+        if (!prepare(version, into)) return false;
+        for (const auto& t : today_) {
+            Table table{t.name, t.schema, !leftOut(t), into.at(t.name), storeShapeOf(t.schema, into.at(t.name)), false, {}, {}};
+            for (const auto& g : groups.at(t.name)) {
+                table.leafNames.push_back(g.name);
+                if (std::find(g.versions.begin(), g.versions.end(), layoutOf(version)) != g.versions.end()) table.rowsFrom = g.name;
+            }
+            tables_.push_back(std::move(table));
+        }
+        Logger::shared().warn("store salvage: the schema of " + path_ +
+                              " does not read; its tables are read from their leaf pages by the columns the store writes, as a file of version " +
+                              std::to_string(version));
+        return true;
+    }
 
-        // Tables that did not read to their end: their rows may still sit on their leaf pages.
-        std::map<std::string, std::unordered_set<int64_t>> unfinished;  // per table, the row ids that came over by the b-tree
-        std::map<std::string, std::unordered_set<int64_t>> skipped;      // per table, the ids of rows that did not read
-        std::map<std::string, const Table*> byName;
-        for (const auto& table : tables) {
+    // --- The rows read
+
+    std::unique_ptr<Statement> insertInto(const Table& table) const {
+        std::string list, marks;
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            list += (i ? ", " : "") + quoteId(table.columns[i]);
+            marks += i ? ", ?" : "?";
+        }
+        return std::make_unique<Statement>(db_, "INSERT INTO " + quoteId(table.name) + " (" + list + ") VALUES (" + marks + ")");
+    }
+    // Steps a bound insert: false for a primary key already there (a damaged index of the old
+    // file let a key in twice, or a row read twice: the first one stays).
+    bool stepInsert(Statement& insert, const std::string& table) {
+        const int rc = sqlite3_step(insert.get());
+        sqlite3_reset(insert.get());
+        sqlite3_clear_bindings(insert.get());
+        if ((rc & 0xff) == SQLITE_CONSTRAINT) return false;
+        if (rc != SQLITE_DONE) throwSQLite(db_, rc, "salvaging " + table);
+        ++report_.copied;
+        return true;
+    }
+
+    // Each table whose declaration reads as the store's, through its b-tree. One that did not read
+    // to its end (or gave a row that is not its own) is unfinished: its rows may still sit on its
+    // leaf pages. So is every table whose declaration does not read.
+    void readTrees() {
+        for (const auto& table : tables_) {
             if (!table.salvaged) continue;
             {
-                Statement any(db, "SELECT 1 FROM " + quoteId(table.name) + " LIMIT 1");
+                Statement any(db_, "SELECT 1 FROM " + quoteId(table.name) + " LIMIT 1");
                 if (sqlite3_step(any.get()) == SQLITE_ROW) continue;  // rows of its own: not mixed in
             }
-            byName[table.name] = &table;
+            byName_[table.name] = &table;
             if (!table.declared) {
-                unfinished[table.name];
+                unfinished_[table.name];
                 continue;
             }
             std::string list;
             for (size_t i = 0; i < table.columns.size(); ++i) list += (i ? ", " : "") + quoteId(table.columns[i]);
             auto insert = insertInto(table);
             std::unordered_set<int64_t> read;
-            auto& notRead = skipped[table.name];
+            auto& notRead = skipped_[table.name];
             bool refused = false;
             const bool whole = readPastDamage(
-                old, table.name, list, budget,
+                old_, table.name, list, budget_,
                 [&](sqlite3_stmt* row) {
                     const int64_t id = sqlite3_column_int64(row, 0);
-                    // Each value of the type the store writes there, and NULL only where it writes
-                    // one (a record cut short by damage reads NULL in its missing columns), on a
-                    // cell of the table's own tree that has the table's shape: else not a row the
-                    // store wrote there (a page of another table written over one of this one's).
-                    bool fits = leaves->inOwnTree(table.name, id);
-                    uint64_t bytes = 0;  // what reading the row cost, fitting or not
-                    for (size_t i = 0; i < table.shape.size(); ++i) {
-                        const int col = static_cast<int>(i + 1);
-                        // The type first: asking a number's length would turn it into text.
-                        const int type = sqlite3_column_type(row, col);
-                        bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
-                        if (table.shape[i].rowidAlias) continue;
-                        fits = fits && columnFits(type, table.shape[i]);
-                        if (fits && type == SQLITE_TEXT)
-                            fits = textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)),
-                                            static_cast<size_t>(sqlite3_column_bytes(row, col)), table.shape[i]);
-                        if (fits && type == SQLITE_INTEGER) fits = integerFits(sqlite3_column_int64(row, col), table.shape[i]);
-                    }
-                    budget.spend(0, bytes);
-                    if (!fits) {
+                    if (!fitsOwnTable(table, row, id)) {
                         notRead.insert(id);
                         refused = true;
                         return;
@@ -619,20 +709,47 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
                     stepInsert(*insert, table.name);
                 },
                 notRead);
-            if (!whole || refused) unfinished[table.name] = std::move(read);
+            if (!whole || refused) unfinished_[table.name] = std::move(read);
         }
-        // The rows of those tables on leaf pages that no b-tree which walks reaches (a damaged top
-        // page leaves every leaf of its table so; without the schema, every leaf is such a page).
-        if (schemaReads) {
+    }
+
+    // Each value of the type the store writes there, and NULL only where it writes one (a record
+    // cut short by damage reads NULL in its missing columns), on a cell of the table's own tree
+    // that has the table's shape: else not a row the store wrote there (a page of another table
+    // written over one of this one's). What reading it cost is paid, fitting or not.
+    bool fitsOwnTable(const Table& table, sqlite3_stmt* row, int64_t id) {
+        bool fits = leaves_->inOwnTree(table.name, id);
+        uint64_t bytes = 0;
+        for (size_t i = 0; i < table.shape.size(); ++i) {
+            const int col = static_cast<int>(i + 1);
+            // The type first: asking a number's length would turn it into text.
+            const int type = sqlite3_column_type(row, col);
+            bytes += type == SQLITE_TEXT || type == SQLITE_BLOB ? static_cast<uint64_t>(sqlite3_column_bytes(row, col)) : 8;
+            if (table.shape[i].rowidAlias) continue;
+            fits = fits && columnFits(type, table.shape[i]);
+            if (fits && type == SQLITE_TEXT)
+                fits = textFits(reinterpret_cast<const char*>(sqlite3_column_text(row, col)), static_cast<size_t>(sqlite3_column_bytes(row, col)),
+                                table.shape[i]);
+            if (fits && type == SQLITE_INTEGER) fits = integerFits(sqlite3_column_int64(row, col), table.shape[i]);
+        }
+        budget_.spend(0, bytes);
+        return fits;
+    }
+
+    // The rows of the unfinished tables on leaf pages that no b-tree which walks reaches (a
+    // damaged top page leaves every leaf of its table so; without the schema, every leaf is such
+    // a page), each with its own row id, unless the b-tree gave it.
+    void readLeaves() {
+        if (schemaReads_) {
             std::set<std::string> wanted;
-            for (const auto& [name, read] : unfinished)
-                if (!byName.at(name)->shape.empty()) wanted.insert(name);
-            loose = leaves->looseRows(wanted);
+            for (const auto& [name, read] : unfinished_)
+                if (!byName_.at(name)->shape.empty()) wanted.insert(name);
+            loose_ = leaves_->looseRows(wanted);
         }
-        for (auto& [name, read] : unfinished) {
-            const Table& table = *byName.at(name);
-            auto rows = loose.find(table.rowsFrom);
-            if (rows == loose.end()) continue;
+        for (auto& [name, read] : unfinished_) {
+            const Table& table = *byName_.at(name);
+            auto rows = loose_.find(table.rowsFrom);
+            if (rows == loose_.end()) continue;
             auto insert = insertInto(table);
             size_t kept = 0;
             for (const auto& row : rows->second) {
@@ -641,59 +758,83 @@ SalvageReport salvageRows(const SalvageTarget& target, const std::string& damage
                 if (!stepInsert(*insert, name)) continue;
                 ++kept;
                 read.insert(row.rowid);
-                skipped[name].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
+                skipped_[name].erase(row.rowid);  // a row the b-tree did not read, found whole on its leaf
             }
             Logger::shared().warn("store salvage: " + std::to_string(kept) + " rows of " + name + " read from its leaf pages");
         }
-        // The index of a table's primary key names every row it held, by row id and key: a row it
-        // names that did not come over is lost, whether a page of the table gave it back or not
-        // (a leaf written over by an empty one reads as no rows at all). One that reads to its end
-        // accounts for the table: the rows it names are those lost, no others (the cells of
-        // another table's page read through the table's tree were none of its rows), and none
-        // was lost unseen.
+    }
+
+    // --- The losses counted
+
+    // The index of a table's primary key names every row it held, by row id and key: a row it
+    // names that did not come over is lost, whether a page of the table gave it back or not (a
+    // leaf written over by an empty one reads as no rows at all). One that reads to its end
+    // accounts for the table: the rows it names are those lost, no others (the cells of another
+    // table's page read through the table's tree were none of its rows), and none was lost
+    // unseen. Tables that did not read whole lost too the rows their own leaves hold that came
+    // over neither way, and may have lost more where pages of theirs gave nothing back. A table
+    // that read whole may still have lost the commits of a damaged log.
+    void countLosses() {
         std::set<std::string> accounted;
-        if (schemaReads)
-            for (const auto& [name, table] : byName) {
+        if (schemaReads_)
+            for (const auto& [name, table] : byName_) {
                 if (!table->declared || !table->schema) continue;
                 std::unordered_set<int64_t> lost;
-                if (countByPrimaryKey(old, db, *table->schema, budget, lost, report.lostKeys[name])) {
+                if (countByPrimaryKey(old_, db_, *table->schema, budget_, lost, report_.lostKeys[name])) {
                     accounted.insert(name);
-                    skipped[name] = std::move(lost);
+                    skipped_[name] = std::move(lost);
                 } else {
-                    skipped[name].insert(lost.begin(), lost.end());
+                    skipped_[name].insert(lost.begin(), lost.end());
                 }
             }
-        // What the tables that did not read whole lost: the rows their own leaves hold that came
-        // over neither way, and whether pages of theirs gave nothing back. A table that read whole
-        // may still have lost the commits of a damaged log.
-        for (const auto& [name, table] : byName) {
-            auto read = unfinished.find(name);
-            if (read != unfinished.end() && !accounted.count(name))
-                for (int64_t id : leaves->treeRows(name))
-                    if (!read->second.count(id)) skipped[name].insert(id);
+        for (const auto& [name, table] : byName_) {
+            auto read = unfinished_.find(name);
+            if (read != unfinished_.end() && !accounted.count(name))
+                for (int64_t id : leaves_->treeRows(name))
+                    if (!read->second.count(id)) skipped_[name].insert(id);
             bool unmet = false;
-            for (const auto& leafName : table->leafNames) unmet = unmet || leaves->mayHaveLostUnmet(leafName);
-            if ((read != unfinished.end() && unmet && !accounted.count(name)) || leaves->lostInLog(name)) {
-                report.uncounted.insert(name);
+            for (const auto& leafName : table->leafNames) unmet = unmet || leaves_->mayHaveLostUnmet(leafName);
+            if ((read != unfinished_.end() && unmet && !accounted.count(name)) || leaves_->lostInLog(name)) {
+                report_.uncounted.insert(name);
                 Logger::shared().warn("store salvage: " + name + " may have lost rows on pages that did not read");
             }
         }
-        for (auto it = report.lostKeys.begin(); it != report.lostKeys.end();)
-            it = it->second.empty() ? report.lostKeys.erase(it) : std::next(it);
-        for (const auto& [table, ids] : skipped) {
+        for (auto it = report_.lostKeys.begin(); it != report_.lostKeys.end();)
+            it = it->second.empty() ? report_.lostKeys.erase(it) : std::next(it);
+        for (const auto& [table, ids] : skipped_) {
             if (ids.empty()) continue;
             Logger::shared().warn("store salvage: " + std::to_string(ids.size()) + " rows of " + table + " did not read");
-            report.unread[table] = ids.size();
+            report_.unread[table] = ids.size();
         }
-        exec(db, "COMMIT", ctx);
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (old) sqlite3_close_v2(old);
-        throw;
     }
-    lastSalvageWork = {budget.used(), budget.bound(), leaves->pageReads(), leaves->pageCount()};
-    sqlite3_close_v2(old);
-    return report;
+
+    const SalvageTarget& target_;
+    const std::string& path_;
+    const std::vector<const Schema*>& leaveOut_;
+    sqlite3* db_;
+    const uint64_t newest_;
+    const std::vector<TableLayout> today_;
+    // Each way an older file may lay its tables out, by the newest version that does.
+    const std::vector<uint64_t> versions_;
+    std::map<uint64_t, std::map<std::string, std::vector<std::string>>> columnsOf_;
+    SideFiles sides_;
+    SalvageBudget budget_;
+    uint32_t pageSize_ = 4096;
+    sqlite3* old_ = nullptr;
+    bool schemaReads_ = false;
+    std::vector<Table> tables_;
+    std::unique_ptr<LeafSalvage> leaves_;
+    std::map<std::string, std::vector<LeafRow>> loose_;  // without the schema: read before the version is known
+    std::map<std::string, const Table*> byName_;
+    std::map<std::string, std::unordered_set<int64_t>> unfinished_;  // per table, the row ids that came over by the b-tree
+    std::map<std::string, std::unordered_set<int64_t>> skipped_;     // per table, the ids of rows that did not read
+    SalvageReport report_;
+};
+
+}  // namespace
+
+SalvageReport salvageRows(const SalvageTarget& target, const std::string& damagedPath, const std::vector<const Schema*>& leaveOut) {
+    return SalvageRun(target, damagedPath, leaveOut).run();
 }
 
 }  // namespace phone::detail

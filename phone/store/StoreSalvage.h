@@ -34,6 +34,9 @@ struct SalvageTarget {
     // true: db is a new, empty file, made here as a file of the damaged file's version; false:
     // it holds the store's tables of schemaVersion already (an open store).
     bool makeTables = false;
+    // The types declare every version's tables (StoreConfiguration::everyVersionDeclared): the
+    // file's tables decide whether it is a newer version's, whatever its version row says.
+    bool strict = false;
 };
 
 struct SalvageReport {

@@ -514,8 +514,8 @@ TEST_F(AppDelegateTest, BeforeSystemTenTheCentreHasNoDelegateAndPushIsStillSetUp
 // phone's flash can leave that) opens; the start-up's first query meets the damage. The file is
 // set aside with what still reads, the app starts into the home screen, the history comes back
 // with the sync, and the user hears once of the check-in only this phone had that could not be
-// kept: counted where its row was met, without a count where it lay on a page that is gone (the
-// file cut short), and not at all where the damage lies only in pages of other records (the API
+// kept: counted where its row was met or the index of its table names it (the file cut short
+// before its page), and not at all where the damage lies only in pages of other records (the API
 // log's). An app stopped inside that salvage finishes it at the next start, once.
 TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIntoTheHome) {
     auto& helper = ZRDateHelper::sharedHelper();
@@ -547,7 +547,7 @@ TEST_F(AppDelegateTest, ADatabaseDamagedInAPageOrARowIsSetAsideAndTheAppStartsIn
                           Case{"a page in its middle, a folder named as the file being built", Damage::MiddlePage, false, kept,
                                ".rebuilding"},
                           Case{"the file cut before the unsent check-in's result", Damage::CutBeforeUnsentResult, false,
-                               ZRCardService::kDamageNothingReadText, nullptr, true},
+                               "本机数据损坏, 有1条未上传的打卡记录无法找回~", nullptr, true},
 #if ZESTREL_API_DEBUG_SCREENS
                           Case{"the API log's top page", Damage::ApiLogPage, false, kept},
 #endif

@@ -698,6 +698,8 @@ TEST_F(StoreFileTest, SalvageCopiesWhatStillReadsFromADamagedFile) {
 
 // A newer version's file shows it in its tables (a version changes them); one whose tables are
 // this version's, though its version row reads newer, is this version's with that row damaged.
+// Tables with more than this version's are a newer version's at this version's row too; at an
+// older one, the migration step may be what changes them.
 TEST_F(StoreFileTest, NewerFileOrUndeclaredSchemaChangeIsRefused) {
     openStore("db.store", 5);
     auto sql = [&](const std::string& statement) {
@@ -712,8 +714,10 @@ TEST_F(StoreFileTest, NewerFileOrUndeclaredSchemaChangeIsRefused) {
     EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::NewerVersion);
     EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::NewerVersion);  // and left as it is
     sql("UPDATE \"_phone_meta\" SET \"value\" = 4");
-    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::SchemaMismatch);
+    EXPECT_STORE_ERROR(openStore("db.store", 4), StoreError::NewerVersion);
     EXPECT_NO_THROW(openStore("db.store", 6)) << "a new version migrates the stray column away";
+    sql("ALTER TABLE Card DROP COLUMN score");
+    EXPECT_STORE_ERROR(openStore("db.store", 6), StoreError::SchemaMismatch);  // a property added without a new version
 }
 
 struct Unlisted : phone::Object {

@@ -573,7 +573,7 @@ TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirR
 }
 
 // Rows lost that no reading meets are told by their table: a file cut short (the tables with a
-// page past the cut), the schema page lost (nothing more when every other page reads; the table of a
+// page past the cut, but for those whose index of their primary key lies before it), the schema page lost (nothing more when every other page reads; the table of a
 // leaf that is gone besides; every table when the file is also cut, as nothing tells what the
 // lost pages held). A table whose every page read is not told; nor is one whose index still
 // reads whole, which names every row it held: the rows of a page an interior page names that is
@@ -581,12 +581,17 @@ TEST_F(SalvageHistoryTest, TheSchemaPageLostOrTheFileCutTheIntactPagesGiveTheirR
 TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
     const std::set<std::string> all(kHistoryTables.begin(), kHistoryTables.end());
     const long pages = static_cast<long>(std::filesystem::file_size(path("history.store"))) / pageSize;
-    // The tables with a page from `first` on.
-    auto pagesFrom = [&](long first) {
+    // The tables with a page from `first` on; with `counted`, not those whose index of their
+    // primary key has none, as that index then names every row they held.
+    auto pagesFrom = [&](long first, bool counted = false) {
         std::set<std::string> out;
         phone::SQLiteDatabase raw(path("history.store"));
         for (const auto& row : raw.query("SELECT DISTINCT name FROM dbstat WHERE pageno >= ?", {first}))
             if (all.count(row["name"].get<std::string>())) out.insert(row["name"].get<std::string>());
+        if (counted)
+            for (const auto& index : raw.query("SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND name LIKE '%\\_pk\\_%' ESCAPE '\\'"))
+                if (raw.query("SELECT 1 FROM dbstat WHERE name = ? AND pageno >= ?", {index["name"].get<std::string>(), first}).empty())
+                    out.erase(index["tbl_name"].get<std::string>());
         return out;
     };
     long dayRoot = 0;
@@ -607,9 +612,9 @@ TEST_F(SalvageHistoryTest, TheTablesThatMayHaveLostRowsNoReadingMetAreTold) {
         std::function<std::set<std::string>(const std::string& file)> damage;  // answers the tables to tell
     };
     const std::vector<Case> cases = {
-        {"cut at 30 %", [&](auto& f) { cut(f, 0.3); return pagesFrom(static_cast<long>(pages * 0.3) + 1); }},
-        {"cut at 60 %", [&](auto& f) { cut(f, 0.6); return pagesFrom(static_cast<long>(pages * 0.6) + 1); }},
-        {"cut at 90 %", [&](auto& f) { cut(f, 0.9); return pagesFrom(static_cast<long>(pages * 0.9) + 1); }},
+        {"cut at 30 %", [&](auto& f) { cut(f, 0.3); return pagesFrom(static_cast<long>(pages * 0.3) + 1, true); }},
+        {"cut at 60 %", [&](auto& f) { cut(f, 0.6); return pagesFrom(static_cast<long>(pages * 0.6) + 1, true); }},
+        {"cut at 90 %", [&](auto& f) { cut(f, 0.9); return pagesFrom(static_cast<long>(pages * 0.9) + 1, true); }},
         {"a child of the days' top page set to 0xFF",
          [&](auto& f) {
              storedamage::overwritePage(f, firstChild, pageSize, ff);
