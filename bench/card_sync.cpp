@@ -6,7 +6,8 @@
 // sync's counters give both: "wall_ms" and "cpu_ms" a sync, "wall_us_per_checkin" and
 // "cpu_us_per_checkin", and "wall_over_cpu"; the CPU figures are the main thread's. The replies
 // are read on the HTTP client's network thread: its CPU a sync and a check-in are "net_cpu_ms"
-// and "net_cpu_us_per_checkin".
+// and "net_cpu_us_per_checkin". BM_SynchronizeAgain asks for 10 years again into the database
+// that holds them, every check-in known: the path a rebuilt file's history takes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -152,6 +153,45 @@ void BM_SynchronizeYears(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SynchronizeYears)->Arg(1)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The same history asked for again into the database that holds it (every window marked undone,
+// as a window the disk refused to mark is asked for again): every check-in is known, and the
+// merge looks up each card's result to find the lost ones, of which there are none. Its time a
+// check-in, against the first synchronisation's, is what that look costs the case without damage.
+void BM_SynchronizeAgain(benchmark::State& state) {
+    auto& w = world();
+    const int years = static_cast<int>(state.range(0));
+    w.logInFresh(years);
+    ZRCardService::sharedService().synchronize();
+    phone::RunLoop::main().runUntil(allWindowsDone, 120 * slowdown());
+    auto& ds = ZRDataService::sharedService();
+    const size_t cards = ds.database()->objects<ZRCalendarCard>().count();
+    double wall = 0, cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto windows = ds.database()->objects<ZRSyncInfo>().toVector();
+        ds.updateObjectWithBlock([&] {
+            for (auto& window : windows) window->succeed = false;
+        });
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = zestrel::bench::threadCpuMs();
+        ZRCardService::sharedService().synchronize();
+        phone::RunLoop::main().runUntil(allWindowsDone, 120 * slowdown());
+        cpu += zestrel::bench::threadCpuMs() - cpu0;
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    if (ds.database()->objects<ZRCalendarCard>().count() != cards) state.SkipWithError("the second synchronisation added check-ins");
+    const double n = static_cast<double>(std::max<int64_t>(1, state.iterations()));
+    state.counters["checkins"] = static_cast<double>(cards);
+    state.counters["wall_ms"] = wall / n;
+    state.counters["cpu_ms"] = cpu / n;
+    if (cards > 0) {
+        state.counters["wall_us_per_checkin"] = wall * 1e3 / n / static_cast<double>(cards);
+        state.counters["cpu_us_per_checkin"] = cpu * 1e3 / n / static_cast<double>(cards);
+    }
+}
+BENCHMARK(BM_SynchronizeAgain)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_MonthQuery(benchmark::State& state) {
     auto& w = world();

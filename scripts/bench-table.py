@@ -178,6 +178,17 @@ FELT = [
     ("card_sync", "BM_SynchronizeYears/30", "cpu_us_per_checkin", "sync of 30 years: main-thread CPU a check-in", "µs", "≤ 1.25 × 1 year"),
     ("card_sync", "BM_SynchronizeYears/30", "net_cpu_us_per_checkin", "sync of 30 years: network thread's CPU a check-in (the replies read)", "µs", "–"),
     ("card_sync", "BM_SynchronizeYears/30", "wall_over_cpu", "sync of 30 years: wall over main-thread CPU", "", "≤ 1.5"),
+    # The same 10 years asked for again into the database that holds them (a rebuilt file's path):
+    # the merge looks each known card's result up, to give back those a damaged file lost.
+    ("card_sync", "BM_SynchronizeAgain/10", "cpu_us_per_checkin", "sync of 10 years again, every check-in known: main-thread CPU a check-in", "µs", "–"),
+    # The app's start on 30 years of history, on one core (the benchmark pins itself), to the
+    # first frame; the opening's check of every page of the file is timed inside it.
+    ("app_startup", "BM_StartupYears/30", "real_time", "start on 30 years (one core): wall, to the first frame", "ms", "< 640 ms"),
+    ("app_startup", "BM_StartupYears/30", "cpu_ms", "start on 30 years (one core): the process's CPU", "ms", "–"),
+    ("app_startup", "BM_StartupYears/30", "check_ms", "start on 30 years (one core): the opening's check of every page", "ms", "< 135 ms"),
+    ("app_startup", "BM_StartupYears/30", "open_ms", "start on 30 years (one core): the store's whole opening of the file, alone", "ms", "–"),
+    ("app_startup", "BM_StartupYears/30", "home_ms", "start on 30 years (one core): the hand-over to the home's first frame, after it", "ms", "–"),
+    ("app_startup", "BM_StartupYears/30", "store_MB", "start on 30 years: the user database", "MB", "–"),
 ]
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 

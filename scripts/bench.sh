@@ -75,7 +75,7 @@ done
 # The felt programs (no anchor: their figures stand for themselves against their goals) and the
 # memory scripts, with the targets each needs.
 felt=()
-for name in game_map social_lists punch_panel calendar_home card_sync; do
+for name in game_map social_lists punch_panel calendar_home card_sync app_startup; do
   if [ -n "$only" ] && ! [[ "$name" =~ $only ]]; then continue; fi
   if ! ninja -C "$build" -t query "bench_$name" >/dev/null 2>&1; then
     echo "bench.sh: bench_$name is not configured" >&2
@@ -131,6 +131,7 @@ felt_filter() {
     punch_panel) echo 'BM_PunchPanelOpeningFrame|BM_ValueKeypadFrame|BM_CheckInTipFrame|BM_EnergyCardFrame' ;;
     calendar_home) echo 'BM_MonthPageSwipeFrame|BM_MonthWeekSwitchFrame|BM_TimelineScrollFrame|BM_SkinsListTap' ;;
     card_sync) echo 'BM_SynchronizeYears/(1|10|30)/' ;;
+    app_startup) echo 'BM_StartupYears/30/' ;;
   esac
 }
 

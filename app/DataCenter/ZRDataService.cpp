@@ -179,6 +179,11 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
         return false;
     }
     user_ = user;
+    // The folder's files written whole (the game's state, the companions, the calendar skin's
+    // choice) go through a temporary beside them that a kill before its rename leaves behind.
+    // One of another process is stale: one app holds the data folder at a time.
+    for (const auto& name : phone::AppFolders::removeLeftoverTemporaries(userPath_))
+        logger().info("用户目录中残留的临时文件已删除: " + name);
 
     phone::StoreConfiguration config;
     config.path = phone::AppFolders::join(userPath_, kDatabaseFileName);
@@ -195,6 +200,8 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     std::optional<Salvage> salvaged;  // set when the file was rebuilt
     // A rebuild the app was stopped inside: its set-aside file is salvaged now, not dropped.
     const bool unfinished = !damaged && unfinishedRebuild(config.path);
+    // Before the opening below makes any: a newer version's file is put back with these alone.
+    const Companions found = companionsOf(config.path);
     if (!damaged && !unfinished) {
         try {
             database_ = phone::ObjectStore::open(config);
@@ -212,7 +219,7 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
         migratedFrom.reset();
         Salvage kept;
         bool newer = false;
-        database_ = unfinished ? rebuild(config, kept, newer) : reopenDamaged(config, kept, newer);
+        database_ = unfinished ? rebuild(config, kept, newer) : reopenDamaged(config, kept, newer, found);
         if (database_) salvaged = kept;
         if (newer) refuseNewerFile();
     }
@@ -279,20 +286,43 @@ void ZRDataService::watchForDamage(bool rebuilt) {
     });
 }
 
-std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept, bool& newer) {
+ZRDataService::Companions ZRDataService::companionsOf(const std::string& path) {
+    std::error_code ec;
+    return {std::filesystem::is_regular_file(path + "-wal", ec), std::filesystem::is_regular_file(path + "-shm", ec)};
+}
+
+std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept, bool& newer,
+                                                                 const Companions& found) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt";
     std::error_code ec;
-    // The write-ahead log goes with its file; a log left under the old name would be read into the new one.
     for (const char* side : {"", "-wal", "-shm"}) clearTheWay(aside + side);
     std::filesystem::rename(path, aside, ec);
     if (ec) {
         logger().error("损坏的数据库无法移开: " + ec.message());
         return nullptr;
     }
-    std::filesystem::rename(path + "-wal", aside + "-wal", ec);
-    std::filesystem::remove(path + "-shm", ec);
-    return rebuild(config, kept, newer);
+    // The companions go with their file (a log left under the old name would be read into the
+    // new one; a newer version's file goes back with its own). One this app's failed opening
+    // made holds nothing: dropped, so that it goes back with none.
+    Companions moved;
+    const Companions now = companionsOf(path);
+    if (now.log) {
+        const bool frames = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
+        if (found.log || frames) {
+            std::filesystem::rename(path + "-wal", aside + "-wal", ec);
+            moved.log = !ec;
+        }
+        if (!moved.log) std::filesystem::remove(path + "-wal", ec);
+    }
+    if (now.index) {
+        if (found.index) {
+            std::filesystem::rename(path + "-shm", aside + "-shm", ec);
+            moved.index = !ec;
+        }
+        if (!moved.index) std::filesystem::remove(path + "-shm", ec);
+    }
+    return rebuild(config, kept, newer, moved);
 }
 
 bool ZRDataService::unfinishedRebuild(const std::string& path) {
@@ -300,7 +330,8 @@ bool ZRDataService::unfinishedRebuild(const std::string& path) {
     return !std::filesystem::exists(path, ec) && std::filesystem::is_regular_file(path + ".corrupt", ec);
 }
 
-std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreConfiguration& config, Salvage& kept, bool& newer) {
+std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreConfiguration& config, Salvage& kept, bool& newer,
+                                                           std::optional<Companions> moved) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt", building = path + ".rebuilding";
     std::error_code ec;
@@ -328,8 +359,25 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
                 logger().error("数据库由更高版本的应用写入, 原样放回: " + e.error().description());
                 for (const char* side : {"", "-wal", "-shm"}) clearTheWay(building + side);
                 std::filesystem::rename(aside, path, ec);
-                if (!ec && std::filesystem::exists(aside + "-wal", ec)) std::filesystem::rename(aside + "-wal", path + "-wal", ec);
-                if (ec) logger().error("数据库放回失败: " + ec.message());
+                if (ec) {
+                    logger().error("数据库放回失败: " + ec.message());
+                } else {
+                    // With the companions that version left, and none a reading of this one made.
+                    if (!moved) {
+                        std::error_code sizeEc;
+                        const auto log = std::filesystem::file_size(aside + "-wal", sizeEc);
+                        moved = Companions{!sizeEc && log > 0, false};
+                    }
+                    for (const auto& [side, back] : {std::pair{"-wal", moved->log}, std::pair{"-shm", moved->index}}) {
+                        std::error_code sideEc;
+                        if (back && std::filesystem::is_regular_file(aside + side, sideEc)) {
+                            std::filesystem::rename(aside + side, path + side, sideEc);
+                            if (sideEc) logger().error(std::string("数据库放回失败 (") + side + "): " + sideEc.message());
+                        } else {
+                            clearTheWay(aside + side);
+                        }
+                    }
+                }
                 newer = true;
                 return nullptr;
             }
@@ -343,6 +391,8 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::rebuild(const phone::StoreCon
             return nullptr;
         }
         std::filesystem::remove(building + "-shm", ec);
+        // The set-aside file is read no more: its log's index is nobody's.
+        std::filesystem::remove(aside + "-shm", ec);
         size_t unread = 0;
         for (const auto& [type, rows] : kept.unread) unread += rows;
         logger().error("数据库已损坏, 移至 " + aside + " 并重建; 保留 " + std::to_string(kept.kept) + " 条记录" +

@@ -158,17 +158,27 @@ private:
     void watchForDamage(bool rebuilt);
     void recordAPICall(const ZRHTTPManager::DebugRecord& call);
     bool write(const std::function<void(phone::ObjectStore&)>& block);
-    // Sets a damaged database file aside ("<file>.corrupt") and rebuilds it; nullptr when even
-    // that fails.
-    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer);
+    // Which of a database file's companions are beside it: its write-ahead log and the log's
+    // shared index.
+    struct Companions {
+        bool log = false, index = false;
+    };
+    static Companions companionsOf(const std::string& path);
+    // Sets a damaged database file aside ("<file>.corrupt") with the companions `found` beside it
+    // before this app opened it, and rebuilds it; nullptr when even that fails.
+    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer,
+                                                      const Companions& found);
     // Builds a new database beside the file's place from what still reads of the set-aside file
     // and puts it in that place once the salvage is stored, then opens it. Till then no database
     // is in the file's place: a start after the app was stopped inside a rebuild finds the
     // set-aside file alone and rebuilds it (unfinishedRebuild), and one after a rebuild that
     // finished does not salvage it again.
     // A set-aside file that a newer version wrote (a salvage refuses it) is put back in the file's
-    // place as it was, and `newer` set.
-    std::shared_ptr<phone::ObjectStore> rebuild(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer);
+    // place as it was, with the companions `moved` aside with it and no other, and `newer` set
+    // (without `moved`, a start after one stopped inside the rebuild: a log that holds frames
+    // goes back, an empty log and an index, which hold nothing, do not).
+    std::shared_ptr<phone::ObjectStore> rebuild(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer,
+                                                std::optional<Companions> moved = std::nullopt);
     static bool unfinishedRebuild(const std::string& path);
     static bool usable(const std::shared_ptr<phone::Object>& object);
 

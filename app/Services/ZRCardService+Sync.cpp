@@ -216,6 +216,58 @@ struct CheckInKeyHash {
 };
 using CheckInKeys = std::unordered_set<CheckInKey, CheckInKeyHash>;
 
+// A list of ids for an IN query, its length rounded up to a power of two (at least 16) with the
+// last id given again, which finds nothing more: the store's statement for it, prepared once,
+// serves the lists of other lengths too, as preparing a statement of hundreds of parameters
+// costs more than binding the extra ones.
+void padIds(std::vector<std::string>& ids) {
+    size_t padded = 16;
+    while (padded < ids.size()) padded *= 2;
+    if (!ids.empty()) ids.resize(padded, ids.back());
+}
+
+bool runHasSamples(phone::ObjectStore& store, const std::string& resultId) {
+    return store.objects<ZRRunningGPSInfo>().where("resultId == %@", resultId).count() > 0 ||
+           store.objects<ZRRunningPerKMInfo>().where("resultId == %@", resultId).count() > 0 ||
+           store.objects<ZRRunningInDoorInfo>().where("resultId == %@", resultId).count() > 0;
+}
+
+// Stored check-ins the history brings again, by the table of their result: those whose result
+// is gone (a damaged file lost its row, the card's row read). Where none is, as nearly always,
+// one count a table tells so, and no row of results is read.
+class ResultsOfCards {
+public:
+    void add(const CardPtr& card) {
+        if (card->type != ZRCalendarCard::ZRCalendarCardTypePunch) return;
+        (card->isWalkCard() ? walks_ : card->isRunCard() ? runs_ : card->isWeightCard() ? weights_ : results_).push_back(card);
+    }
+    template <class Each>
+    void findThoseWithout(phone::ObjectStore& store, const Each& each) const {
+        find<ZRCardResult>(store, results_, each);
+        find<ZRWeightResult>(store, weights_, each);
+        find<ZRWalkResult>(store, walks_, each);
+        find<ZRRunningResult>(store, runs_, each);
+    }
+
+private:
+    template <class Result, class Each>
+    static void find(phone::ObjectStore& store, const std::vector<CardPtr>& cards, const Each& each) {
+        if (cards.empty()) return;
+        std::vector<std::string> ids;
+        ids.reserve(cards.size());
+        for (const auto& c : cards) ids.push_back(c->resultId);
+        padIds(ids);
+        // A result's key is its card's, and a card's is its own: as many results as cards is all.
+        auto stored = store.objects<Result>().where("resultId IN %@", ids);
+        if (stored.count() >= cards.size()) return;
+        std::unordered_set<std::string> present;
+        for (const auto& r : stored) present.insert(r->resultId);
+        for (const auto& c : cards)
+            if (!present.count(c->resultId)) each(c);
+    }
+    std::vector<CardPtr> results_, weights_, walks_, runs_;
+};
+
 // A whole number of the server's (steps, a step target) cut toward zero, never beyond the range.
 int64_t integerOf(const phone::Json& o, const char* key) { return phone::LenientJson::truncated(numberOf(o, key)); }
 
@@ -337,6 +389,9 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
     // The texts the keys below are views of when the reply has no text of its own for them.
     std::deque<std::string> keyTexts;
     CheckInKeys known;
+    // Those of them whose result a damaged file lost, the card kept: the history gives each its
+    // result again, made as for a new check-in.
+    std::unordered_map<CheckInKey, CardPtr, CheckInKeyHash> withoutResult;
     {
         std::vector<std::string> ids, runIds;
         for (const auto& object : listIn(data, "cards")) {
@@ -348,17 +403,13 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 ids.push_back(id);
             }
         }
-        // A list's length is rounded up to a power of two (the last id given again, which finds
-        // nothing more) so that the store's statement for it, prepared once, serves the windows
-        // of other lengths too: preparing a statement of hundreds of parameters costs more than
-        // binding the extra ones.
+        // A list's length is rounded up to a power of two (padIds), so that the windows of other
+        // lengths are served by the same statements.
         constexpr size_t kChunk = 512;
         auto chunks = [&](const std::vector<std::string>& all, const auto& each) {
             for (size_t i = 0; i < all.size(); i += kChunk) {
                 std::vector<std::string> chunk(all.begin() + i, all.begin() + std::min(all.size(), i + kChunk));
-                size_t padded = 16;
-                while (padded < chunk.size()) padded *= 2;
-                chunk.resize(padded, chunk.back());
+                padIds(chunk);
                 each(chunk);
             }
         };
@@ -375,8 +426,14 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         };
         chunks(ids, [&](const std::vector<std::string>& chunk) {
             if (!anyBetween(store->objects<ZRCalendarCard>(), chunk)) return;
-            for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk))
+            ResultsOfCards ofCards;
+            for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId IN %@", chunk)) {
                 known.emplace(keyTexts.emplace_back(c->cardId), keyTexts.emplace_back(c->serverResultId));
+                ofCards.add(c);
+            }
+            ofCards.findThoseWithout(*store, [&](const CardPtr& c) {
+                withoutResult.emplace(CheckInKey(keyTexts.emplace_back(c->cardId), keyTexts.emplace_back(c->serverResultId)), c);
+            });
         });
         chunks(runIds, [&](const std::vector<std::string>& chunk) {
             if (!anyBetween(store->objects<ZRRunningResult>(), chunk)) return;
@@ -585,16 +642,28 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
         for (const auto& r : listIn(object, "result")) {
             if (!r.is_object()) continue;
             const std::string& serverId = textIn(r, "card_result_id", keyTexts);
+            // The stored card of this check-in, when it lost its result: the check-in is made as
+            // a new one under the stored card's id, and only its result is kept.
+            CardPtr bereft;
+            const size_t samplesBefore = samples.size();
             if (!serverId.empty()) {
                 const CheckInKey key(cardId, serverId);
-                if (known.count(key) || !seen.insert(key).second) continue;
-                if (!walk && !run && !waiting.empty() &&
-                    linkWaiting(cardId, dayOf(textIn(r, "punch_date", keyTexts)).text, numberOf(r, "card_result"), serverId))
-                    continue;
-                if (run && !waitingRuns.empty() && linkWaitingRun(r, serverId)) continue;
+                if (known.count(key)) {
+                    auto lost = withoutResult.find(key);
+                    if (lost == withoutResult.end()) continue;
+                    bereft = std::move(lost->second);
+                    withoutResult.erase(lost);
+                } else {
+                    if (!seen.insert(key).second) continue;
+                    if (!walk && !run && !waiting.empty() &&
+                        linkWaiting(cardId, dayOf(textIn(r, "punch_date", keyTexts)).text, numberOf(r, "card_result"), serverId))
+                        continue;
+                    if (run && !waitingRuns.empty() && linkWaitingRun(r, serverId)) continue;
+                }
             }
-            if (walk && takeWalkingCheckIn(dayOf(textIn(r, "punch_date", keyTexts)).text, r, serverId)) continue;
+            if (!bereft && walk && takeWalkingCheckIn(dayOf(textIn(r, "punch_date", keyTexts)).text, r, serverId)) continue;
             auto card = fromCatalogue(templateId);
+            if (bereft) card->resultId = bereft->resultId;
             if (custom) {
                 card->cardId = cardId;
                 card->name = textOf(object, "card_name");
@@ -666,7 +735,9 @@ bool ZRCardService::mergeCardRecords(const phone::Json& data) {
                 if (!serverId.empty()) result->uploadStatus = ZRUploadStatus::kUploaded;
                 results.push_back(result);
             }
-            cards.push_back(card);
+            if (!bereft) cards.push_back(card);
+            // A run given back keeps the samples the file kept: the check-in's would repeat them.
+            else if (run && runHasSamples(*store, bereft->resultId)) samples.resize(samplesBefore);
         }
     }
 

@@ -4,8 +4,10 @@
 #include "app/Services/ZRCardService.h"
 #include "app/Services/ZRCardService+Internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <vector>
 
 #include "app/Category/DictionaryHelper.h"
 #include "app/Category/ZRDateHelper.h"
@@ -74,6 +76,47 @@ void post(const std::string& path, const phone::Json& params, ZRHTTPManager::Suc
 
 using zrcards::db;
 
+namespace {
+
+// Whether key `a` may be key `b` with a byte or a few damaged. The ids the app makes differ from
+// one another in about 15 of their 16 random digits; one that a flipped bit or byte changed
+// differs from its own in that byte.
+bool isDamagedCopyOf(const std::string& a, const std::string& b) {
+    constexpr size_t kMostBytesDamaged = 3;
+    if (a.size() != b.size() || a == b) return false;
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size() && differ <= kMostBytesDamaged; ++i) differ += a[i] != b[i];
+    return differ <= kMostBytesDamaged;
+}
+
+// Check-ins only the phone had that a damaged file broke apart, by the keys of their records:
+// results whose calendar card is gone, cards whose result is gone. A result and a card whose keys
+// are one key, one of them damaged, are one check-in (one of its rows came over under the damaged
+// key), lost once. One whose request is kept to be sent again is not lost: it reaches the server,
+// and the history gives it back.
+struct BrokenCheckIns {
+    std::vector<std::string> withoutCard, withoutResult;
+
+    size_t lost(const std::set<std::string>& sending) const {
+        std::vector<std::string> cards = withoutResult;
+        size_t count = 0;
+        for (const auto& result : withoutCard) {
+            auto card = std::find_if(cards.begin(), cards.end(), [&](const std::string& c) { return isDamagedCopyOf(result, c); });
+            if (card == cards.end()) {
+                count += !sending.count(result);
+                continue;
+            }
+            // A request kept is kept under the check-in's own key, which one of the two holds.
+            count += !sending.count(*card) && !sending.count(result);
+            cards.erase(card);
+        }
+        for (const auto& card : cards) count += !sending.count(card);
+        return count;
+    }
+};
+
+}  // namespace
+
 ZRCardService& ZRCardService::sharedService() {
     static ZRCardService service;
     return service;
@@ -121,20 +164,22 @@ void ZRCardService::reportDamage(const ZRDataService::Salvage& salvaged) {
         std::set<std::string> sending;  // requests kept to be sent again
         for (const auto& c : store->objects<ZRAPICache>()) sending.insert(c->cacheId);
         auto calendarOf = [&](const std::string& id) { return store->objectForPrimaryKey<ZRCalendarCard>(id); };
-        size_t lost = 0;
         // A result not on the server whose calendar card is gone: the phone can neither show nor
-        // send it.
+        // send it. A calendar card not on the server whose result is gone: it shows, and can
+        // never be sent.
+        BrokenCheckIns cardResults, weighIns;
         for (const auto& r : store->objects<ZRCardResult>())
-            if (r->uploadStatus != ZRUploadStatus::kUploaded && !sending.count(r->resultId) && !calendarOf(r->resultId)) ++lost;
+            if (r->uploadStatus != ZRUploadStatus::kUploaded && !calendarOf(r->resultId)) cardResults.withoutCard.push_back(r->resultId);
         for (const auto& w : store->objects<ZRWeightResult>())
-            if (w->serverResultId.empty() && !sending.count(w->resultId) && !calendarOf(w->resultId)) ++lost;
-        // A calendar card not on the server whose result is gone: it shows, and can never be sent.
+            if (w->serverResultId.empty() && !calendarOf(w->resultId)) weighIns.withoutCard.push_back(w->resultId);
         for (const auto& c : store->objects<ZRCalendarCard>().where("serverResultId == %@", "")) {
-            if (sending.count(c->resultId)) continue;
-            if (c->isWeightCard()) lost += store->objectForPrimaryKey<ZRWeightResult>(c->resultId) == nullptr;
-            else if (c->type == ZRCalendarCard::ZRCalendarCardTypePunch && !c->isWalkCard() && !c->isRunCard())
-                lost += store->objectForPrimaryKey<ZRCardResult>(c->resultId) == nullptr;
+            if (c->isWeightCard()) {
+                if (!store->objectForPrimaryKey<ZRWeightResult>(c->resultId)) weighIns.withoutResult.push_back(c->resultId);
+            } else if (c->type == ZRCalendarCard::ZRCalendarCardTypePunch && !c->isWalkCard() && !c->isRunCard()) {
+                if (!store->objectForPrimaryKey<ZRCardResult>(c->resultId)) cardResults.withoutResult.push_back(c->resultId);
+            }
         }
+        size_t lost = cardResults.lost(sending) + weighIns.lost(sending);
         // A result lost whose card is gone too: whether the server has it cannot be told. One whose
         // card stayed is the server's (it comes back) or counted above.
         for (const std::string& type : {results, weights}) {

@@ -240,9 +240,15 @@ void ZRWalkService::addTodaysWalkCard() {
     if (!store) return;
     auto now = phone::Date::now();
     auto dayCards = store->objects<ZRCalendarCard>().where("date == %@", dayString(now)).toVector();
-    if (dayCards.size() > kMaxDayCardsForAutoAdd) return;
-    for (const auto& c : dayCards)
-        if (c->isWalkCard()) return;
+    // The day's walking card whose walk a damaged file lost: the day's steps are the
+    // pedometer's, so it counts them again under a new walk.
+    std::shared_ptr<ZRCalendarCard> bereft;
+    for (const auto& c : dayCards) {
+        if (!c->isWalkCard()) continue;
+        if (c->type != ZRCalendarCard::ZRCalendarCardTypePunch || store->objectForPrimaryKey<ZRWalkResult>(c->resultId)) return;
+        bereft = c;
+    }
+    if (!bereft && dayCards.size() > kMaxDayCardsForAutoAdd) return;
 
     int64_t steps = 0;
     double distance = 0;
@@ -251,18 +257,29 @@ void ZRWalkService::addTodaysWalkCard() {
         steps = answer.data->numberOfSteps;
         distance = answer.data->distance;
     }
-    auto card = ZRCardService::sharedService().getWalkCard();
+    auto card = bereft ? bereft : ZRCardService::sharedService().getWalkCard();
     if (!card) return;
-    card->targetValue = currentTargetValue();
     auto result = std::make_shared<ZRWalkResult>();
     result->resultId = card->resultId;
-    result->targetValue = card->targetValue;
+    result->targetValue = bereft ? card->targetValue : currentTargetValue();
     result->setBeginDate(now);
     result->currentValue = steps;
     result->setDistance(distance);
-    card->calories = caloriesForSteps(steps);
     // Not punched here even at the target: the next live update or refresh punches it.
-    if (!storeNewWalkCard(card, result)) return;  // the next call adds it
+    if (bereft) {
+        if (!ZRDataService::sharedService().updateObjectWithBlock([&] {
+                card->calories = caloriesForSteps(steps);
+                store->add(result);
+            })) {
+            phone::Logger::shared().error(kCardNotSavedLog);
+            return;  // the next call gives it again
+        }
+        saveSucceeded();
+    } else {
+        card->targetValue = result->targetValue;
+        card->calories = caloriesForSteps(steps);
+        if (!storeNewWalkCard(card, result)) return;  // the next call adds it
+    }
     phone::NotificationCenter::defaultCenter().post(kWalkCardDidAddNotification);
 }
 

@@ -80,7 +80,8 @@ public:
     void getDailyTargetValue();
 
     // --- the queued operations (each runs later as one operation on the main queue)
-    // Adds today's walking card with the day's steps, unless the day has one or has 12 cards.
+    // Adds today's walking card with the day's steps, unless the day has one or has 12 cards; a
+    // walking card of today without its walk (a damaged file lost it) is given one.
     void autoAddWalkCardIfNeed();
     // Fills in the past 6 days, removes duplicate walking cards of a day (their walk results
     // with them) and refreshes every walk result from the pedometer.

@@ -54,7 +54,8 @@ TEST_F(WalkCardTest, TodaysCardIsNotAddedWhenItShouldNotBe) {
         std::function<void()> arrange;
     } cases[] = {
         {"picker on screen", [&] { walk().setTargetPickerOnScreen([] { return true; }); }},
-        {"already a walking card", [&] { storeCard("1", today()); }},
+        // With its walk: a walking card without one is a damaged file's, and is given one.
+        {"already a walking card", [&] { storeWalk(startOfToday().addingTimeInterval(8 * kHour), 1200); }},
         {"switched off", [&] { walk().setWalkDailCardEnable(false); }},
         {"no step counting", [&] { phone::Pedometer::shared().setStepCountingAvailable(false); }},
     };

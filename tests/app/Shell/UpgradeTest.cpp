@@ -360,21 +360,42 @@ TEST_F(UpgradeTest, AFileOfThePreviousVersionDamagedIsSalvagedAsThatVersionMigra
 
 // A newer version's file shows it in its tables: a column of a record this version has, and a
 // record this version does not. Damaged or not, it is kept where that version finds it, byte for
-// byte, and the user told why nobody is signed in, in an alert that stays, at the start and at
-// every sign-in after it.
+// byte, with the files that version left beside it and no other (a log or a shared index this
+// version's reading made stays with nobody to take it away), and the user told why nobody is
+// signed in, in an alert that stays, at the start and at every sign-in after it.
 TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySignIn) {
     auto& data = ZRDataService::sharedService();
     auto bytes = [&](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
+    // The store's files in the folder: the file, its log, its index and whatever a rebuild names
+    // after it.
+    auto storeFiles = [&] {
+        std::set<std::string> out;
+        const std::string name = std::filesystem::path(file).filename().string();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string n = entry.path().filename().string();
+            if (n.rfind(name, 0) == 0) out.insert(n);
+        }
+        return out;
+    };
     auto alert = [&]() -> ZRAlertView* {
         for (const auto& v : delegate->window()->subviews())
             if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a;
         return nullptr;
     };
-    for (const bool damaged : {false, true}) {
-        SCOPED_TRACE(damaged ? "damaged: the first page past its header 0xFF" : "as that version wrote it");
+    const struct {
+        const char* name;
+        bool damaged;
+        // The folder as a start stopped inside the salvage of that file leaves it: set aside,
+        // beside it the empty log and the log's index the salvage's reading made.
+        bool stoppedInSalvage;
+    } cases[] = {{"as that version wrote it", false, false},
+                 {"damaged: the first page past its header 0xFF", true, false},
+                 {"damaged so, a start stopped inside its salvage", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string unsentId, sendingId;
         firstStart(unsentId, sendingId);
         {
@@ -387,13 +408,21 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
             exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(kNow + 1) + " WHERE \"key\" = 'schemaVersion'");
             sqlite3_close(db);
         }
-        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
-        if (damaged) {
+        if (c.damaged) {
             const long pageSize = storedamage::leavesOf(file, "ZRCalendarCard").second;
             ASSERT_EQ(storedamage::readBytes(file, 100, 1), std::string(1, '\x05')) << "the schema spans pages: its top is the first page";
             storedamage::writeBytes(file, 100, std::string(static_cast<size_t>(pageSize - 100), '\xFF'));
         }
+        // That version closed it (the reading above leaves an empty log and its index).
+        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
         const std::string before = bytes(file);
+        const auto left = storeFiles();
+        ASSERT_EQ(left, std::set<std::string>{"database.store"});
+        if (c.stoppedInSalvage) {
+            std::filesystem::rename(file, file + ".corrupt");
+            std::ofstream(file + ".corrupt-wal", std::ios::binary);
+            std::ofstream(file + ".corrupt-shm", std::ios::binary) << std::string(32768, '\0');
+        }
 
         relaunch();
         advance(1.5);
@@ -402,6 +431,8 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
         EXPECT_TRUE(dynamic_cast<ZRThirdLoginViewController*>(top())) << "the login screen";
         advance(10);
         ASSERT_TRUE(alert()) << "the reason stays on the screen";
+        EXPECT_TRUE(bytes(file) == before) << "the newer file untouched, in its place";
+        EXPECT_EQ(storeFiles(), left) << "nothing of this version's left beside it";
         EXPECT_EQ(alert()->messageLabel()->text(), ZRDataService::kNewerVersionText);
         alert()->confirm();
         advance(ZRAlertView::kAnimationSeconds + 0.1);
@@ -429,7 +460,7 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
         ASSERT_TRUE(requestsAnswered());
         stopApp();
         EXPECT_TRUE(bytes(file) == before) << "the newer file untouched, in its place";
-        for (const char* other : {".corrupt", ".rebuilding"}) EXPECT_FALSE(std::filesystem::exists(file + other)) << other;
+        EXPECT_EQ(storeFiles(), left) << "nothing of this version's left beside it";
     }
     errors.clear();  // the refusal is logged
 }
