@@ -586,6 +586,7 @@ public:
     // --- Set-up
     void registerTypes();
     void openFile();
+    bool checked = false;  // the file passed the opening's checks
     void checkHeader();
     void checkFile();
     void prepareSchema();
@@ -922,6 +923,10 @@ void ObjectStore::Impl::openFile() {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, config.busyTimeoutMs);
+        // Until the file is checked, its log stays its own: closing the connection would copy
+        // the log's pages into the file, a write into a file that may be damaged, or a newer
+        // app's, which is put back as that app left it.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checked ? 0 : 1, nullptr);
         if (m == Mode::Exclusive) detail::exec(db, "PRAGMA locking_mode = EXCLUSIVE", "opening " + config.path);
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         if ((rc & 0xff) != SQLITE_IOERR && (rc & 0xff) != SQLITE_CANTOPEN) break;
@@ -1918,11 +1923,22 @@ std::shared_ptr<ObjectStore> ObjectStore::open(const StoreConfiguration& config)
     }
     std::shared_ptr<ObjectStore> store(new ObjectStore(config));
     store->impl_->registerTypes();
-    detail::FileFaultsAreDamage opening;
-    store->impl_->checkHeader();
-    store->impl_->openFile();
-    store->impl_->checkFile();
-    store->impl_->prepareSchema();
+    // An opening that fails leaves the file with the companions it had: a damaged file is set
+    // aside and a newer app's kept as they were found.
+    const detail::SideFiles sides(config.path);
+    try {
+        detail::FileFaultsAreDamage opening;
+        store->impl_->checkHeader();
+        store->impl_->openFile();
+        store->impl_->checkFile();
+        store->impl_->prepareSchema();
+    } catch (...) {
+        store.reset();
+        sides.removeMade();
+        throw;
+    }
+    store->impl_->checked = true;
+    sqlite3_db_config(store->impl_->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return store;
 }
 

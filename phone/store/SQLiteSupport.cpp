@@ -1,6 +1,7 @@
 #include "phone/store/SQLiteSupport.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace phone::detail {
 
@@ -14,6 +15,22 @@ const bool kLibraryConfigured = configureLibrary();
 int openConnection(const char* path, sqlite3** db, int flags, const char* vfs) {
     (void)kLibraryConfigured;
     return sqlite3_open_v2(path, db, flags, vfs);
+}
+
+SideFiles::SideFiles(std::string path) : path_(std::move(path)) {
+    std::error_code ec;
+    for (const char* side : {"-wal", "-shm"}) had_.push_back(std::filesystem::exists(path_ + side, ec));
+}
+
+void SideFiles::removeMade() const {
+    std::error_code ec;
+    const char* sides[] = {"-wal", "-shm"};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string file = path_ + sides[i];
+        if (had_[i] || !std::filesystem::is_regular_file(file, ec)) continue;
+        if (i == 0 && std::filesystem::file_size(file, ec) != 0) continue;  // holds frames: not ours to drop
+        std::filesystem::remove(file, ec);
+    }
 }
 
 std::string fileUri(const std::string& path) {

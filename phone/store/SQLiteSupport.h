@@ -34,6 +34,19 @@ public:
 // of the memory it holds, which takes a process-wide lock at every allocation and free (hundreds
 // a stored record) and is read by nothing here.
 int openConnection(const char* path, sqlite3** db, int flags, const char* vfs = nullptr);
+// What a connection that only read leaves beside a file that was not there before it: SQLite's
+// shared index of the log, and an empty log. Noted before the connection opens; removed, once it
+// is closed, where the log holds no frames.
+class SideFiles {
+public:
+    explicit SideFiles(std::string path);
+    void removeMade() const;
+
+private:
+    std::string path_;
+    std::vector<bool> had_;
+};
+
 // A path as a "file:" URI (for its query parameters), its '%', '?' and '#' escaped.
 std::string fileUri(const std::string& path);
 

@@ -327,29 +327,6 @@ void setLastSalvageWork(const SalvageWork& work) { lastSalvageWork = work; }
 
 namespace {
 
-// What the salvage's reading leaves beside the damaged file that was not there: SQLite's shared
-// index of its log, and an empty log, made by a connection that only reads.
-class SideFiles {
-public:
-    explicit SideFiles(std::string path) : path_(std::move(path)) {
-        std::error_code ec;
-        for (const char* side : {"-wal", "-shm"}) had_.push_back(std::filesystem::exists(path_ + side, ec));
-    }
-    void removeMade() const {
-        std::error_code ec;
-        const char* sides[] = {"-wal", "-shm"};
-        for (size_t i = 0; i < 2; ++i) {
-            const std::string file = path_ + sides[i];
-            if (had_[i] || !std::filesystem::is_regular_file(file, ec)) continue;
-            if (i == 0 && std::filesystem::file_size(file, ec) != 0) continue;  // holds frames: not ours to drop
-            std::filesystem::remove(file, ec);
-        }
-    }
-
-private:
-    std::string path_;
-    std::vector<bool> had_;
-};
 
 
 bool sameName(const std::string& a, const std::string& b) { return sqlite3_stricmp(a.c_str(), b.c_str()) == 0; }

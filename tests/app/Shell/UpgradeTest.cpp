@@ -189,6 +189,17 @@ protected:
         std::filesystem::copy(pristine(), folder, std::filesystem::copy_options::recursive);
     }
     std::string pristine() const { return root + "/pristine"; }
+    // The store's files in the folder: the file, its log, its index and whatever a rebuild names
+    // after it.
+    std::set<std::string> storeFiles() const {
+        std::set<std::string> out;
+        const std::string name = std::filesystem::path(file).filename().string();
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string n = entry.path().filename().string();
+            if (n.rfind(name, 0) == 0) out.insert(n);
+        }
+        return out;
+    }
     ZRAlertView* alert() const {
         for (const auto& v : delegate->window()->subviews())
             if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a;
@@ -365,35 +376,18 @@ TEST_F(UpgradeTest, AFileOfThePreviousVersionDamagedIsSalvagedAsThatVersionMigra
 // signed in, in an alert that stays, at the start and at every sign-in after it.
 TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySignIn) {
     auto& data = ZRDataService::sharedService();
-    auto bytes = [&](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    // The store's files in the folder: the file, its log, its index and whatever a rebuild names
-    // after it.
-    auto storeFiles = [&] {
-        std::set<std::string> out;
-        const std::string name = std::filesystem::path(file).filename().string();
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string n = entry.path().filename().string();
-            if (n.rfind(name, 0) == 0) out.insert(n);
-        }
-        return out;
-    };
-    auto alert = [&]() -> ZRAlertView* {
-        for (const auto& v : delegate->window()->subviews())
-            if (auto* a = dynamic_cast<ZRAlertView*>(v.get())) return a;
-        return nullptr;
-    };
     const struct {
         const char* name;
         bool damaged;
         // The folder as a start stopped inside the salvage of that file leaves it: set aside,
         // beside it the empty log and the log's index the salvage's reading made.
         bool stoppedInSalvage;
-    } cases[] = {{"as that version wrote it", false, false},
-                 {"damaged: the first page past its header 0xFF", true, false},
-                 {"damaged so, a start stopped inside its salvage", true, true}};
+        // That version stopped with a commit in its log, not yet copied into the file.
+        bool rowsInItsLog;
+    } cases[] = {{"as that version wrote it", false, false, false},
+                 {"damaged: the first page past its header 0xFF", true, false, false},
+                 {"damaged so, a start stopped inside its salvage", true, true, false},
+                 {"damaged so, that version stopped with rows in its log", true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string unsentId, sendingId;
@@ -408,16 +402,27 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
             exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(kNow + 1) + " WHERE \"key\" = 'schemaVersion'");
             sqlite3_close(db);
         }
+        if (c.rowsInItsLog) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+            exec(db, "INSERT INTO \"ZRFriendChallenge\" (\"challengeId\", \"days\") VALUES ('c2', 7)");
+            sqlite3_close(db);
+            ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+        }
         if (c.damaged) {
             const long pageSize = storedamage::leavesOf(file, "ZRCalendarCard").second;
             ASSERT_EQ(storedamage::readBytes(file, 100, 1), std::string(1, '\x05')) << "the schema spans pages: its top is the first page";
             storedamage::writeBytes(file, 100, std::string(static_cast<size_t>(pageSize - 100), '\xFF'));
         }
         // That version closed it (the reading above leaves an empty log and its index).
-        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
-        const std::string before = bytes(file);
+        if (!c.rowsInItsLog)
+            for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
+        const std::string before = bytes(file), log = c.rowsInItsLog ? bytes(file + "-wal") : std::string();
         const auto left = storeFiles();
-        ASSERT_EQ(left, std::set<std::string>{"database.store"});
+        if (!c.rowsInItsLog) {
+            ASSERT_EQ(left, std::set<std::string>{"database.store"});
+        }
         if (c.stoppedInSalvage) {
             std::filesystem::rename(file, file + ".corrupt");
             std::ofstream(file + ".corrupt-wal", std::ios::binary);
@@ -461,6 +466,9 @@ TEST_F(UpgradeTest, AFileOfANewerVersionIsKeptAsItIsAndTheUserToldWhyAtEverySign
         stopApp();
         EXPECT_TRUE(bytes(file) == before) << "the newer file untouched, in its place";
         EXPECT_EQ(storeFiles(), left) << "nothing of this version's left beside it";
+        if (c.rowsInItsLog) {
+            EXPECT_TRUE(bytes(file + "-wal") == log) << "its log as that version left it";
+        }
     }
     errors.clear();  // the refusal is logged
 }
@@ -824,8 +832,7 @@ TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
             sqlite3_close(db);
         }
         for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(file + side);
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+        const auto names = storeFiles();
         const std::string before = bytes(file);
         relaunch();
         advance(1.5);
@@ -836,9 +843,7 @@ TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
         EXPECT_EQ(alert()->messageLabel()->text(), ZRDataService::kNewerVersionText);
         stopApp();
         EXPECT_TRUE(bytes(file) == before) << "the newer file untouched, in its place";
-        std::set<std::string> after;
-        for (const auto& e : std::filesystem::directory_iterator(folder)) after.insert(e.path().filename().string());
-        EXPECT_EQ(after, names) << "nothing left beside it";
+        EXPECT_EQ(storeFiles(), names) << "nothing left beside it";
     }
     errors.clear();  // the refusals are logged
 }
