@@ -492,11 +492,18 @@ private:
         if (judged.kind == FileVersion::Newer) newerFile(path_, stored);
         std::optional<uint64_t> version;
         if (judged.version) version = judged.version;
-        if (!judged.rowTells && judged.fits.size() > 1 && !misdeclared.empty()) {
-            size_t best = 0;
-            for (uint64_t v : judged.fits) {
+        if (judged.fits.size() > 1 && !misdeclared.empty()) {
+            // The row holds where the untrusted declarations agree with it as well as with any
+            // other version: a row whose version lays such a table out otherwise than its
+            // declaration still counts is contradicted by it, as a row the sound tables contradict.
+            auto agreeing = [&](uint64_t v) {
                 size_t agree = 0;
-                for (const auto& [name, count] : misdeclared) agree += columnsOf_.at(v).at(name).size() == count;
+                for (const auto& [name, count] : misdeclared) agree += columnsOf_.at(layoutOf(v)).at(name).size() == count;
+                return agree;
+            };
+            size_t best = judged.rowTells && version ? agreeing(*version) : 0;
+            for (uint64_t v : judged.fits) {
+                const size_t agree = agreeing(v);
                 if (agree > best) {
                     best = agree;
                     version = v;

@@ -783,14 +783,18 @@ TEST_F(UpgradeTest, OneBitOfATablesDeclarationIsDamageSalvagedWithEveryRowAndMar
     errors.clear();  // the damage is logged
 }
 
-// The tables tell a newer app's file, not its version row. A row past this version's over
-// today's tables with one letter of a declaration changed is a damaged file of the version its
-// tables are; a newer app's file (a table more, or a column more) is one whatever its row says,
+// The tables tell a newer app's file, not its version row. A row past this version's, or one
+// of an older layout, over today's tables with one letter of a declaration changed is a damaged
+// file of the version its tables are (the changed declaration still counts its columns); a newer
+// app's file (a table more, or a column more) is one whatever its row says,
 // kept byte for byte with nothing beside it, the user told why nobody is signed in.
 TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
     auto& data = ZRDataService::sharedService();
-    for (const uint64_t version : {kNow, kPrevious}) {
-        SCOPED_TRACE("a row past this version's, a declaration changed, on a file of version " + std::to_string(version));
+    const struct {
+        uint64_t version, row;
+    } contradicted[] = {{kNow, kNow + 1}, {kPrevious, kNow + 1}, {kNow, kPrevious - 1}};
+    for (const auto& [version, row] : contradicted) {
+        SCOPED_TRACE("row " + std::to_string(row) + ", a declaration changed, on a file of version " + std::to_string(version));
         std::string unsentId, sendingId;
         firstStart(unsentId, sendingId);
         if (version == kPrevious) rewriteAsVersion(file, kPrevious);
@@ -799,7 +803,7 @@ TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
             flipBits(offsetOf("CREATE TABLE \"ZRCalendarCard\"") + 1, 0x20);  // CrEATE, which SQLite reads alike
         else
             flipBits(offsetOf("\"punchSucceed\"", "CREATE TABLE \"ZRCalendarCard\"") + 6, 0x20);
-        flipBits(versionRowAt(), uint8_t(kNow + 1) ^ uint8_t(version));
+        flipBits(versionRowAt(), uint8_t(row) ^ uint8_t(version));
         relaunch();
         advance(1.5);
         expectSignedInWithEveryRow(calendar, results);
