@@ -1073,7 +1073,7 @@ void ObjectStore::Impl::prepareSchema() {
         // still what its tables are.
         bool fresh = !hasMeta && !(strict && storeTables);
         bool versionRowWrong = false;
-        if (!hasMeta) detail::exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
+        if (!hasMeta) detail::exec(db, detail::kMetaTableDeclaration, ctx);
         if (!fresh) {
             std::optional<int64_t> stored;
             if (hasMeta) {

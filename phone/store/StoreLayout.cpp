@@ -139,7 +139,8 @@ bool withColumnsAfter(const std::string& sql, const std::string& mine) {
 template <class Texts>
 bool newerThanToday(const std::map<std::string, Texts>& declared, const std::vector<const Schema*>& types, uint64_t newest,
                     const std::function<bool(const Texts&, const std::function<bool(const std::string&)>&)>& any) {
-    const auto today = declarationsAt(types, newest);
+    auto today = declarationsAt(types, newest);
+    today.emplace("_phone_meta", kMetaTableDeclaration);  // a newer store may add to its own table too
     bool more = false;
     for (const auto& entry : today) {
         auto at = declared.find(entry.first);
@@ -155,7 +156,15 @@ bool newerThanToday(const std::map<std::string, Texts>& declared, const std::vec
         if (!fits) return false;
         more = more || appended;
     }
-    for (const auto& entry : declared) more = more || (!isFileOwnTable(entry.first) && !today.count(entry.first));
+    // A table more is one of a name neither the store nor SQLite gives: a flipped letter's case
+    // of one of theirs (SQLite takes names without regard to case) is damage, no new table.
+    auto known = [&](const std::string& name) {
+        if (sqlite3_stricmp(name.c_str(), "_phone_meta") == 0 || sqlite3_strnicmp(name.c_str(), "sqlite_", 7) == 0) return true;
+        for (const auto& t : today)
+            if (sqlite3_stricmp(name.c_str(), t.first.c_str()) == 0) return true;
+        return false;
+    };
+    for (const auto& entry : declared) more = more || !known(entry.first);
     return more;
 }
 

@@ -98,6 +98,8 @@ std::string declaredName(const std::string& sql);
 std::string schemaRowsFault(sqlite3* db);
 // Whether a table of that name is the store's own (its meta table) or SQLite's.
 bool isFileOwnTable(const std::string& name);
+// The store's own table of the file's settings (its schema version), as the store declares it.
+constexpr const char* kMetaTableDeclaration = "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")";
 // Every table a file declares, by name, as far as its schema reads.
 std::map<std::string, std::string> fileTableDeclarations(sqlite3* db);
 

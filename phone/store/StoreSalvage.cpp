@@ -242,7 +242,7 @@ std::optional<int64_t> metaVersion(sqlite3* old) {
 void makeTables(sqlite3* db, const std::vector<TableLayout>& tables, uint64_t version,
                 const std::map<std::string, std::vector<std::string>>& columns) {
     const std::string ctx = "making a salvaged file";
-    exec(db, "CREATE TABLE \"_phone_meta\" (\"key\" TEXT PRIMARY KEY, \"value\")", ctx);
+    exec(db, kMetaTableDeclaration, ctx);
     {
         Statement meta(db, "INSERT INTO \"_phone_meta\" (\"key\", \"value\") VALUES ('schemaVersion', ?)");
         sqlite3_bind_int64(meta.get(), 1, static_cast<int64_t>(version));

@@ -745,6 +745,7 @@ TEST_F(UpgradeTest, OneBitOfATablesDeclarationIsDamageSalvagedWithEveryRowAndMar
         uint8_t mask;
     } cases[] = {
         {"the case of a letter of the table's name in its schema row", kNow, "tableZRCardResultZRCardResult", "", 8, 0x20},
+        {"the case of a letter of the meta table's name in its schema row", kNow, "table_phone_meta_phone_meta", "", 7, 0x20},
         {"the case of a letter of a column's name", kNow, "\"cardId\"", "CREATE TABLE \"ZRCalendarCard\"", 6, 0x20},
         {"bit 1 of the last column's last letter", kNow, "\"uploadStatus\"", "CREATE TABLE \"ZRCardResult\"", 12, 0x02},
         {"bit 0 of a column without an index", kNow, "\"kcal\"", "CREATE TABLE \"ZRCardResult\"", 1, 0x01},
@@ -809,7 +810,7 @@ TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
         expectSignedInWithEveryRow(calendar, results);
     }
 
-    enum class More { Table, Column };
+    enum class More { Table, Column, MetaColumn };
     const struct {
         const char* name;
         More more;
@@ -820,6 +821,7 @@ TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
         {"a table more, the row an old version's", More::Table, 3},
         {"a table more, the row's top bit flipped", More::Table, int(int8_t(uint8_t(kNow + 1) ^ 0x80))},
         {"a column more, the row this version's", More::Column, int(kNow)},
+        {"a column more of the store's own table, the row the previous version's", More::MetaColumn, int(kPrevious)},
     };
     for (const auto& c : newer) {
         SCOPED_TRACE(c.name);
@@ -831,7 +833,8 @@ TEST_F(UpgradeTest, TheTablesTellANewerAppsFileNotItsVersionRow) {
             if (c.more == More::Table)
                 exec(db, "CREATE TABLE ZRFutureThing(a)");
             else
-                exec(db, "ALTER TABLE \"ZRCardResult\" ADD COLUMN \"mood\" TEXT");
+                exec(db, std::string("ALTER TABLE ") + (c.more == More::Column ? "\"ZRCardResult\"" : "\"_phone_meta\"") +
+                             " ADD COLUMN \"mood\" TEXT");
             exec(db, "UPDATE \"_phone_meta\" SET \"value\" = " + std::to_string(c.row) + " WHERE \"key\" = 'schemaVersion'");
             sqlite3_close(db);
         }
