@@ -2,7 +2,8 @@
 """Random damage to a user's database, each start through the real host.
 
     python3 scripts/damage-trials.py [--build build] [--trials N] [--seed S] [--kinds K,K] [--previous]
-                                     [--more-days N] [--keep DIR] [--only N]
+                                     [--more-days N] [--keep DIR] [--only N] [--jobs N]
+                                     [--sample N | --sample KIND=N,KIND=N] [--case N|TEXT] [--cases-json FILE]
 
 Makes a demo user's data folder once (the demo sign-in against the API double, then check-ins
 the server never had), then for each trial damages a copy of its database in one of the ways a
@@ -28,7 +29,28 @@ copied further back, each under new ids): the calendar's and the results' trees 
 their leaves. Every folder has a free list (the pages of a table dropped once), as a file some
 rows were deleted from has.
 
-Prints one line a trial that went wrong and a summary per kind; exits 1 when any did.
+The sweeps (--kinds sweeps, or by name) do not draw: each runs every case of one edit where one
+bit changes what the store reads first, in the file's own order, so two builds meet the same cases:
+
+- header_bits: each bit of the 100-byte header;
+- declaration_bits: each bit of each byte of each table's declaration in the schema;
+- schema_names: each bit of each schema row's name and table name;
+- version_declared: the version row's byte changed (each bit, and to 3) alone, a letter's case of a
+  declaration changed alone (the keyword, the table's name, a column's name and type), and both;
+- newer_file: a newer app's file (a table more, or a column more at the end of a table) as it is
+  and with its version row changed;
+- result_leaf: each leaf of each result table set to 0xFF beside the calendar cards the server
+  holds; three starts with the server (each case a server of its own), after which every such
+  result must have its value again.
+
+A sweep's start that leaves the user signed out is started once more (locked out: again). Cases
+whose schema SQLite no longer reads meet one path: of declaration_bits and schema_names only every
+--stride-th of those runs. --sample KIND=N runs every Nth case of a sweep too large for the time
+at hand (the output says so); --jobs N runs N cases at once, each in a folder of its own.
+
+Prints one line a trial that went wrong and a summary per kind, then a table of the sweeps'
+figures (signed out, locked out, rows of intact pages lost, untold losses, told losses that did
+not happen, results left without their value); exits 1 when any went wrong.
 """
 import argparse
 import json
