@@ -855,6 +855,20 @@ def init_worker(slots):
     signal.signal(signal.SIGINT, signal.SIG_IGN)
 
 
+def introduced(folder):
+    """The folder as a phone that has shown its introduction leaves it (the demo's sign-in shows
+    none): a start then goes on to the home screen, which asks for the history, with nobody to
+    page through the introduction first."""
+    h = open(os.path.join(ROOT, "app", "Foundation", "ZRIntroductionView.h"), encoding="utf-8").read()
+    version = re.search(r'kVersion = "([^"]*)"', h).group(1)
+    prefs = os.path.join(folder, "Library", "Preferences", "UserDefaults.json")
+    for path in (prefs, prefs + ".bak"):
+        if os.path.exists(path):
+            state = json.load(open(path, encoding="utf-8"))
+            state["ZRIntroductionVersion"] = version
+            json.dump(state, open(path, "w", encoding="utf-8"), ensure_ascii=False, indent=2)
+
+
 def prepare(folder):
     """`folder` made the pristine folder again; the store's path in it."""
     shutil.rmtree(folder, ignore_errors=True)
@@ -1296,6 +1310,7 @@ def main():
         stop_double(double)  # what the server holds now is every case's server
         double = None
         server_db = os.path.join(work, "server.db")
+        introduced(base)
         path = store_of(base)
         if args.more_days:
             add_more_days(path, args.more_days)
