@@ -96,6 +96,13 @@ LOST_COUNT = re.compile(r"有(\d+)条未上传的打卡记录无法找回")
 NEWER_LOGGED = ("newer than this code", "newer version", "更高版本")
 
 
+def nth(n):
+    """3 -> "3rd", 101 -> "101st": a stride as the output names it."""
+    n = int(n)
+    suffix = "th" if 10 <= n % 100 <= 20 else {1: "st", 2: "nd", 3: "rd"}.get(n % 10, "th")
+    return f"{n}{suffix}"
+
+
 def run(cmd, timeout, **kw):
     p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True, **kw)
     try:
@@ -810,7 +817,7 @@ def result_leaf_cases(store, page_size, leaf_stride):
     for t, pages in trees.items():
         k = leaf_stride or max(1, -(-len(pages) // 10))
         if k > 1:
-            print(f"damage-trials: result_leaf: {t}: every {k}th of its {len(pages)} leaves")
+            print(f"damage-trials: result_leaf: {t}: every {nth(k)} of its {len(pages)} leaves")
         for j, n in enumerate(pages):
             if j % k == 0:
                 yield {"kind": "result_leaf", "label": f"{t} leaf {j + 1} of {len(pages)} (page {n}) set to 0xFF",
@@ -1236,7 +1243,7 @@ def summary_line(k, s):
             f"unmet: rows lost {s['unmet_lost']}, rows changed {s['unmet_changed']}, rows kept {s['kept']}")
     if k in SWEEPS + MORE_SWEEPS:
         line += (f"\ndamage-trials: {k:15} of {s['cases']} cases ({s['reads']} whose schema reads), {s['trials']} run"
-                 + (f" (those whose schema does not read: every {s['stride']}th)" if s["skipped"] else "")
+                 + (f" (those whose schema does not read: every {nth(s['stride'])})" if s["skipped"] else "")
                  + f", locked out {s['locked_out']}, results left without their value {s['unreturned']} in {s['unreturned_cases']}, "
                  f"{s['seconds']:.0f} s" + (f", judged otherwise by starts of another length {s['differs']}" if CTX["compare_seconds"] else ""))
         if k == "newer_file":
@@ -1253,7 +1260,7 @@ def table(summary, title):
     for k, s in summary.items():
         run = f"{s['trials']}" + (f" of {s['cases']}" if s.get("cases") and s["cases"] != s["trials"] else "")
         if s.get("every", 1) > 1:
-            run += f" (every {s['every']}th of {s['total']})"
+            run += f" (every {nth(s['every'])} of {s['total']})"
         signed = s["signed_out"] if k != "newer_file" else f"{s['newer_opened']} signed in (of {2 * s['trials']} starts)"
         lines.append(f"| {k} | {run} | {signed} | {s['locked_out']} | {s['lost_intact_pages']} in {s['lost_intact_pages_cases']} | "
                      f"{s['untold']} | {s['needless']} | {s['unreturned']} in {s['unreturned_cases']} | {s['seconds']:.0f} s |")
@@ -1422,7 +1429,7 @@ def main():
             if every > 1:
                 # The version row alone is a handful of cases, each a path of its own: all of them.
                 cases = [c for c in cases if c["n"] % every == 0 or c["cls"] == "row alone"]
-                print(f"damage-trials: {k}: a sample, not the whole sweep: every {every}th of its {s['total']} cases"
+                print(f"damage-trials: {k}: a sample, not the whole sweep: every {nth(every)} of its {s['total']} cases"
                       + (" (and every case of the version row alone)" if k == "version_declared" else ""), flush=True)
             if args.case is not None:
                 cases = [c for c in cases if (str(c["n"]) == args.case if args.case.isdigit() else args.case in c["label"])]
@@ -1432,7 +1439,7 @@ def main():
             s["seconds"] = time.time() - began
             print(f"damage-trials: {k}: {s['trials']} of {s['cases']} cases run in {s['seconds']:.0f} s"
                   + (f"; of the {s['cases'] - s['reads']} whose schema does not read (they meet one path), every "
-                     f"{s['stride']}th: {s['cases'] - s['reads'] - s['skipped']}" if s["skipped"] else ""), flush=True)
+                     f"{nth(s['stride'])}: {s['cases'] - s['reads'] - s['skipped']}" if s["skipped"] else ""), flush=True)
         pool.close()
         pool.join()
         pool = None
