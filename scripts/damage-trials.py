@@ -981,7 +981,9 @@ def judge_start(kind, store, code, out, log, baseline, f, problems, worries, tel
                     f["lost_intact"] += len(lost)
                     problems.append(f"{len(lost)} rows of {t} lost, none of whose pages changed")
         if wrong_rows:
-            wrong = sorted(((t, r) for t in kept for r in kept[t] if r not in known[t]), key=repr)
+            # The history's marks are left out of the salvage and made again by the start (its home
+            # asks for the history anew): rows the app wrote, not rows read wrong.
+            wrong = sorted(((t, r) for t in kept if t != "ZRSyncInfo" for r in kept[t] if r not in known[t]), key=repr)
             if wrong:
                 f["wrong"] += len(wrong)
                 problems.append(f"{len(wrong)} rows the file did not hold, such as {wrong[0][0]} {wrong[0][1]!r:.200}")
