@@ -1332,7 +1332,15 @@ def main():
         pristine = os.path.join(work, "pristine")
         shutil.copytree(base, pristine)
         pristine_store = store_of(pristine)
-        page_size = sqlite3.connect(pristine_store).execute("PRAGMA page_size").fetchone()[0]
+        db = sqlite3.connect(f"file:{pristine_store}?mode=ro&immutable=1", uri=True)
+        page_size = db.execute("PRAGMA page_size").fetchone()[0]
+        db.close()
+        # What this script's own readings left beside the file (an empty log, its index) is no
+        # part of the phone's folder: a start keeps what it finds there.
+        for side in ("-wal", "-shm"):
+            extra = pristine_store + side
+            if os.path.exists(extra) and (side == "-shm" or os.path.getsize(extra) == 0):
+                os.remove(extra)
         CTX = {"zestrel": zestrel, "build": args.build, "work": work, "timeout": args.timeout, "run_seconds": args.run_seconds,
                "server_run_seconds": args.server_run_seconds, "compare_seconds": args.compare_run_seconds, "stride": max(1, args.stride), "leaf_stride": args.leaf_stride,
                "keep": args.keep, "base": base, "pristine": pristine, "pristine_store": pristine_store,
