@@ -886,7 +886,13 @@ def prepare(folder):
     old = CTX["base"] + os.sep
     state = {(folder + os.sep + k[len(old):] if k.startswith(old) else k): v for k, v in state.items()}
     json.dump(state, open(p, "w", encoding="utf-8"), ensure_ascii=False)
-    return os.path.join(folder, CTX["store_rel"])
+    store = os.path.join(folder, CTX["store_rel"])
+    # What this script's own readings of the pristine file left beside it (an empty log, its
+    # index) is no part of the phone's folder: a start keeps what it finds there.
+    for side in ("-wal", "-shm"):
+        if os.path.exists(store + side) and (side == "-shm" or os.path.getsize(store + side) == 0):
+            os.remove(store + side)
+    return store
 
 
 def log_sizes(folder):
@@ -1335,12 +1341,6 @@ def main():
         db = sqlite3.connect(f"file:{pristine_store}?mode=ro&immutable=1", uri=True)
         page_size = db.execute("PRAGMA page_size").fetchone()[0]
         db.close()
-        # What this script's own readings left beside the file (an empty log, its index) is no
-        # part of the phone's folder: a start keeps what it finds there.
-        for side in ("-wal", "-shm"):
-            extra = pristine_store + side
-            if os.path.exists(extra) and (side == "-shm" or os.path.getsize(extra) == 0):
-                os.remove(extra)
         CTX = {"zestrel": zestrel, "build": args.build, "work": work, "timeout": args.timeout, "run_seconds": args.run_seconds,
                "server_run_seconds": args.server_run_seconds, "compare_seconds": args.compare_run_seconds, "stride": max(1, args.stride), "leaf_stride": args.leaf_stride,
                "keep": args.keep, "base": base, "pristine": pristine, "pristine_store": pristine_store,
