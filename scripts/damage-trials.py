@@ -888,7 +888,7 @@ def prepare(folder):
     json.dump(state, open(p, "w", encoding="utf-8"), ensure_ascii=False)
     store = os.path.join(folder, CTX["store_rel"])
     # What this script's own readings of the pristine file left beside it (an empty log, its
-    # index) is no part of the phone's folder: a start keeps what it finds there.
+    # index) is not the phone's: a start keeps what it finds there.
     for side in ("-wal", "-shm"):
         if os.path.exists(store + side) and (side == "-shm" or os.path.getsize(store + side) == 0):
             os.remove(store + side)
@@ -1473,11 +1473,11 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
 
-def sample_of(spec, kind):
+def sample_of(strides, kind):
     """The stride --sample gives `kind`: N for every sweep, or KIND=N for one."""
     every = 1
-    for part in filter(None, spec.split(",")):
-        name, _, n = part.rpartition("=")
+    for item in filter(None, strides.split(",")):
+        name, _, n = item.rpartition("=")
         if not name or name == kind:
             every = int(n)
     return max(1, every)

@@ -200,8 +200,6 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
     std::optional<Salvage> salvaged;  // set when the file was rebuilt
     // A rebuild the app was stopped inside: its set-aside file is salvaged now, not dropped.
     const bool unfinished = !damaged && unfinishedRebuild(config.path);
-    // Before the opening below makes any: a newer version's file is put back with these alone.
-    const Companions found = companionsOf(config.path);
     if (!damaged && !unfinished) {
         try {
             database_ = phone::ObjectStore::open(config);
@@ -219,7 +217,7 @@ bool ZRDataService::open(const std::shared_ptr<ZRUser>& user, bool damaged) {
         migratedFrom.reset();
         Salvage kept;
         bool newer = false;
-        database_ = unfinished ? rebuild(config, kept, newer) : reopenDamaged(config, kept, newer, found);
+        database_ = unfinished ? rebuild(config, kept, newer) : reopenDamaged(config, kept, newer);
         if (database_) salvaged = kept;
         if (newer) refuseNewerFile();
     }
@@ -286,13 +284,7 @@ void ZRDataService::watchForDamage(bool rebuilt) {
     });
 }
 
-ZRDataService::Companions ZRDataService::companionsOf(const std::string& path) {
-    std::error_code ec;
-    return {std::filesystem::is_regular_file(path + "-wal", ec), std::filesystem::is_regular_file(path + "-shm", ec)};
-}
-
-std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept, bool& newer,
-                                                                 const Companions& found) {
+std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::StoreConfiguration& config, Salvage& kept, bool& newer) {
     const std::string& path = config.path;
     const std::string aside = path + ".corrupt";
     std::error_code ec;
@@ -302,25 +294,15 @@ std::shared_ptr<phone::ObjectStore> ZRDataService::reopenDamaged(const phone::St
         logger().error("损坏的数据库无法移开: " + ec.message());
         return nullptr;
     }
-    // The companions go with their file (a log left under the old name would be read into the
-    // new one; a newer version's file goes back with its own). One this app's failed opening
-    // made holds nothing: dropped, so that it goes back with none.
+    // The companions go with their file: a log left under the old name would be read into the
+    // new one, and a newer version's file goes back with its own. A failed opening leaves none of
+    // its own (the store removes them), so those beside it are the file's.
     Companions moved;
-    const Companions now = companionsOf(path);
-    if (now.log) {
-        const bool frames = std::filesystem::file_size(path + "-wal", ec) > 0 && !ec;
-        if (found.log || frames) {
-            std::filesystem::rename(path + "-wal", aside + "-wal", ec);
-            moved.log = !ec;
-        }
-        if (!moved.log) std::filesystem::remove(path + "-wal", ec);
-    }
-    if (now.index) {
-        if (found.index) {
-            std::filesystem::rename(path + "-shm", aside + "-shm", ec);
-            moved.index = !ec;
-        }
-        if (!moved.index) std::filesystem::remove(path + "-shm", ec);
+    for (const auto& [side, went] : {std::pair{"-wal", &moved.log}, std::pair{"-shm", &moved.index}}) {
+        if (!std::filesystem::is_regular_file(path + side, ec)) continue;
+        std::filesystem::rename(path + side, aside + side, ec);
+        *went = !ec;
+        if (ec) std::filesystem::remove(path + side, ec);
     }
     return rebuild(config, kept, newer, moved);
 }

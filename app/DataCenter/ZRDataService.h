@@ -158,16 +158,14 @@ private:
     void watchForDamage(bool rebuilt);
     void recordAPICall(const ZRHTTPManager::DebugRecord& call);
     bool write(const std::function<void(phone::ObjectStore&)>& block);
-    // Which of a database file's companions are beside it: its write-ahead log and the log's
-    // shared index.
+    // Which of a database file's companions went aside with it: its write-ahead log and the
+    // log's shared index.
     struct Companions {
         bool log = false, index = false;
     };
-    static Companions companionsOf(const std::string& path);
-    // Sets a damaged database file aside ("<file>.corrupt") with the companions `found` beside it
-    // before this app opened it, and rebuilds it; nullptr when even that fails.
-    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer,
-                                                      const Companions& found);
+    // Sets a damaged database file aside ("<file>.corrupt") with its companions, and rebuilds it;
+    // nullptr when even that fails.
+    std::shared_ptr<phone::ObjectStore> reopenDamaged(const phone::StoreConfiguration& config, Salvage& salvaged, bool& newer);
     // Builds a new database beside the file's place from what still reads of the set-aside file
     // and puts it in that place once the salvage is stored, then opens it. Till then no database
     // is in the file's place: a start after the app was stopped inside a rebuild finds the
